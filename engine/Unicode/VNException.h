@@ -1,0 +1,78 @@
+#pragma once
+// The engine's exception family. Every raise in the engine goes through
+// VN_THROW, which records the raising file and line.
+
+#include <cstdarg>
+#include <exception>
+#include <string>
+
+namespace Vantle {
+
+class Exception : public std::exception {
+public:
+    Exception() = default;
+    ~Exception() override = default;
+    const char* what() const noexcept override { return description_.c_str(); }
+
+    void init(const std::string& message, const std::string& file, int line);
+
+    const std::string& message() const { return message_; }
+    const std::string& backtrace() const { return backtrace_; }
+    const std::string& file() const { return file_; }
+    int line() const { return line_; }
+
+private:
+    std::string message_;
+    std::string backtrace_;
+    std::string file_;
+    std::string description_;
+    int line_ = 0;
+};
+
+#define VANTLE_DECLARE_EXCEPTION(Name)                                                            \
+    class Name : public Exception {                                                               \
+    public:                                                                                       \
+        Name(const std::string& message, const std::string& file, int line) {                     \
+            init(message, file, line);                                                            \
+        }                                                                                         \
+    };
+
+VANTLE_DECLARE_EXCEPTION(PlainException)
+VANTLE_DECLARE_EXCEPTION(IOError)
+VANTLE_DECLARE_EXCEPTION(FileException)
+VANTLE_DECLARE_EXCEPTION(InvalidArguments)
+VANTLE_DECLARE_EXCEPTION(UnicodeConversionError)
+VANTLE_DECLARE_EXCEPTION(TBCursorIntegrityError)
+
+#undef VANTLE_DECLARE_EXCEPTION
+
+// Formats a message printf-style (cut to 49999 bytes) and builds a T from it.
+// Falls back to fixed messages when formatting or construction fails, so the
+// caller always gets an exception of the requested type.
+std::string formatExceptionMessage(const char* format, va_list args);
+
+template <typename T>
+T vaGenerateException(const char* file, int line, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+template <typename T>
+T vaGenerateException(const char* file, int line, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string message = formatExceptionMessage(format, args);
+    va_end(args);
+    try {
+        return T(message, file ? file : "", line);
+    } catch (const std::exception&) {
+        return T("Problem creating exception (B).", file ? file : "", line);
+    }
+}
+
+} // namespace Vantle
+
+// Returns a newly malloc'ed, NUL-terminated backtrace text or null; the
+// exception copies and frees it. Replaceable: the built-in one returns "".
+extern "C" char* (*vn_backtrace)();
+
+#define VN_THROW(Type, ...)                                                                       \
+    throw ::Vantle::vaGenerateException<::Vantle::Type>(__FILE__, __LINE__, __VA_ARGS__)
