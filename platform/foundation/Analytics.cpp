@@ -1,0 +1,112 @@
+#include "Analytics.h"
+
+#include "FileSystem.h"
+#include "Json.h"
+#include "Paths.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace vantle {
+
+namespace {
+
+std::mutex& sharedMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<AnalyticsSink>& sharedStorage() {
+    static std::shared_ptr<AnalyticsSink> sink;
+    return sink;
+}
+
+double secondsNow() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+std::shared_ptr<AnalyticsSink> AnalyticsSink::shared() {
+    std::lock_guard lock(sharedMutex());
+    if (!sharedStorage())
+        sharedStorage() = std::make_shared<JsonLinesAnalyticsSink>(paths::logsDirectory() / "analytics.jsonl");
+    return sharedStorage();
+}
+
+void AnalyticsSink::setShared(std::shared_ptr<AnalyticsSink> sink) {
+    std::lock_guard lock(sharedMutex());
+    sharedStorage() = std::move(sink);
+}
+
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path file) : file_(std::move(file)) {}
+
+void JsonLinesAnalyticsSink::append(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    // Analytics is best effort: a failure to record is never the user's problem.
+    if (!fs::isDirectory(file_.parent_path()) && fs::createDirectory(file_.parent_path(), true)) return;
+    int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    std::string record = line + "\n";
+    ssize_t ignored = ::write(fd, record.data(), record.size());
+    (void)ignored;
+    ::close(fd);
+}
+
+void JsonLinesAnalyticsSink::sendEvent(std::string_view category, std::string_view action, std::string_view label,
+                                       std::int64_t value) {
+    append(json::serialize(Value(Dictionary{{"type", "event"},
+                                            {"time", secondsNow()},
+                                            {"category", category},
+                                            {"action", action},
+                                            {"label", label},
+                                            {"value", value}})));
+}
+
+void JsonLinesAnalyticsSink::sendNonFatalError(std::string_view description, std::string_view className) {
+    append(json::serialize(Value(Dictionary{
+        {"type", "error"}, {"time", secondsNow()}, {"description", description}, {"class", className}})));
+}
+
+void JsonLinesAnalyticsSink::sendScreenView(std::string_view screenName) {
+    append(json::serialize(Value(Dictionary{{"type", "screen"}, {"time", secondsNow()}, {"screen", screenName}})));
+}
+
+void RecordingAnalyticsSink::sendEvent(std::string_view category, std::string_view action, std::string_view label,
+                                       std::int64_t value) {
+    AnalyticsRecord r;
+    r.kind = AnalyticsRecord::Kind::Event;
+    r.category = category;
+    r.action = action;
+    r.label = label;
+    r.value = value;
+    std::lock_guard lock(mutex_);
+    records_.push_back(std::move(r));
+}
+
+void RecordingAnalyticsSink::sendNonFatalError(std::string_view description, std::string_view className) {
+    AnalyticsRecord r;
+    r.kind = AnalyticsRecord::Kind::NonFatalError;
+    r.description = description;
+    r.className = className;
+    std::lock_guard lock(mutex_);
+    records_.push_back(std::move(r));
+}
+
+void RecordingAnalyticsSink::sendScreenView(std::string_view screenName) {
+    AnalyticsRecord r;
+    r.kind = AnalyticsRecord::Kind::ScreenView;
+    r.screenName = screenName;
+    std::lock_guard lock(mutex_);
+    records_.push_back(std::move(r));
+}
+
+std::vector<AnalyticsRecord> RecordingAnalyticsSink::records() const {
+    std::lock_guard lock(mutex_);
+    return records_;
+}
+
+} // namespace vantle
