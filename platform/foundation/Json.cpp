@@ -76,8 +76,9 @@ Json::Value toJson(const Value& v) {
 
 std::optional<Value> parse(std::string_view text, Error* error) {
     Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["failIfExtra"] = true;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    // Plain JSON: any value at the top, a repeated key keeps its last value.
+    builder["strictRoot"] = false;
     builder["rejectDupKeys"] = false;
     builder["stackLimit"] = 256;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());

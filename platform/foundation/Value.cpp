@@ -136,4 +136,6 @@ std::string describe(const Value& value) {
     return out.str();
 }
 
+std::ostream& operator<<(std::ostream& out, const Value& value) { return out << describe(value); }
+
 } // namespace vantle

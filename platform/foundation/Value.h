@@ -4,6 +4,7 @@
 // serialisation of the same content is byte for byte the same.
 
 #include <compare>
+#include <iosfwd>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -97,5 +98,6 @@ std::int64_t parseLenientInteger(std::string_view text);
 
 // A short description for logs and test failures (not a serialisation).
 std::string describe(const Value& value);
+std::ostream& operator<<(std::ostream& out, const Value& value);
 
 } // namespace vantle
