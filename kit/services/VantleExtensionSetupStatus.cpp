@@ -137,8 +137,8 @@ bool VantleExtensionSetupStatus::_extensionHasFullAccessFromContainer(bool& deci
         decided = false;
         return false;
     }
-    std::optional<std::string> key = extensionPidAndTimestampKey();
-    if (!key) {
+    std::optional<ProcessRecord> keyboard = runningKeyboard();
+    if (!keyboard) {
         VNAnalyticsManager::sendNonFatalError(
             "VantleExtension process is not running, while client is checking for full access", kClassName);
         decided = false;
@@ -146,7 +146,15 @@ bool VantleExtensionSetupStatus::_extensionHasFullAccessFromContainer(bool& deci
     }
     std::shared_ptr<UserDefaults> suite = UserDefaults::suite(VANTLE_APP_GROUP);
     suite->synchronize();
-    return suite->objectForKey(*key).has_value();
+    // The kernel derives start times from its boot time, whose reading in
+    // whole seconds can move by one while the clock is being adjusted; the
+    // keyboard may have computed its key on either side of such a step.
+    for (std::int64_t shift : {0, -1, 1}) {
+        ProcessRecord candidate = *keyboard;
+        candidate.startSeconds += shift;
+        if (suite->objectForKey(statusKeyFor(candidate))) return true;
+    }
+    return false;
 }
 
 bool VantleExtensionSetupStatus::extensionHasFullAccessFromExtension() {
@@ -171,6 +179,7 @@ bool VantleExtensionSetupStatus::_extensionHasFullAccessFromExtension() {
                       978307200.0;
     char text[64];
     std::snprintf(text, sizeof text, "random-%.8f", absolute);
+    paths::provisionAppGroupContainer(VANTLE_APP_GROUP);
     std::filesystem::path probe = paths::appGroupContainer(VANTLE_APP_GROUP) / text;
     if (fs::createFileExclusively(probe, text)) return false;
     std::optional<std::string> readBack = fs::readFile(probe);
@@ -184,7 +193,7 @@ std::string VantleExtensionSetupStatus::statusKeyFor(const ProcessRecord& record
            std::to_string(record.startSeconds);
 }
 
-std::optional<std::string> VantleExtensionSetupStatus::extensionPidAndTimestampKey() {
+std::optional<ProcessRecord> VantleExtensionSetupStatus::runningKeyboard() {
     std::optional<std::vector<ProcessRecord>> records = ProcessList::shared()->processes();
     if (!records) return std::nullopt;
     std::filesystem::path expected = keyboardExecutable();
@@ -192,8 +201,14 @@ std::optional<std::string> VantleExtensionSetupStatus::extensionPidAndTimestampK
     // A short name is anyone's to choose: only a process of this user that
     // runs the installed keyboard executable counts as the keyboard.
     for (const ProcessRecord& record : *records)
-        if (record.uid == me && sameFile(record.executable, expected)) return statusKeyFor(record);
+        if (record.uid == me && sameFile(record.executable, expected)) return record;
     return std::nullopt;
+}
+
+std::optional<std::string> VantleExtensionSetupStatus::extensionPidAndTimestampKey() {
+    std::optional<ProcessRecord> keyboard = runningKeyboard();
+    if (!keyboard) return std::nullopt;
+    return statusKeyFor(*keyboard);
 }
 
 std::filesystem::path VantleExtensionSetupStatus::keyboardExecutable() {

@@ -50,6 +50,7 @@ public:
     // The status key of the running keyboard process: the first process
     // that runs as this user from the installed keyboard executable.
     static std::optional<std::string> extensionPidAndTimestampKey();
+    static std::optional<ProcessRecord> runningKeyboard();
     static std::string statusKeyFor(const ProcessRecord& record);
 
     // The installed keyboard executable: "vantle-keyboard" next to the

@@ -64,6 +64,7 @@ public:
     // be written; nothing is posted then.
     MaybeError saveSetting(std::string_view key, const Value& value);
     MaybeError saveSetting(const char* key, const Value& value) { return saveSetting(std::string_view(key), value); }
+    MaybeError saveSetting(const std::string& key, const Value& value) { return saveSetting(std::string_view(key), value); }
     MaybeError saveSetting(const std::optional<std::string>& key, const Value& value);
 
     static bool isVantleSetting(std::string_view key);

@@ -30,7 +30,9 @@ TEST(ProcessList, ListsThisProcessWithItsOwnerExecutableAndStartTime) {
 }
 
 TEST(ProcessList, AChildAppearsWithTheSameAnswerEveryTime) {
-    test::Subprocess child(VANTLE_FOUNDATION_PEER, {"hold", "/nonexistent/x"});
+    test::TempDir dir;
+    test::Subprocess child(VANTLE_FOUNDATION_PEER, {"hold", (dir / "item").string()});
+    ASSERT_EQ(child.readLine(), "holding");
     ProcProcessList list;
     std::optional<ProcessRecord> first = list.process(child.pid());
     std::optional<ProcessRecord> second = list.process(child.pid());
