@@ -1,5 +1,6 @@
 #include "JsonConditionalNodeFactory.h"
 
+#include <optional>
 #include <string>
 
 #include "JsonRead.h"
@@ -18,8 +19,7 @@ using NodePtr = TokenGrammar::NodePtr;
 std::shared_ptr<TokenActionIfc> readActionReference(const Json::Value& reference,
                                                     JsonActionFactory* actionFactory) {
     const Json::Value* action = JsonRead::member(reference, "action");
-    if (!action)
-        VN_THROW(IOError, "%s", "preAction/postAction block needs a \"action\" block");
+    if (!action) VN_THROW(IOError, "%s", "preAction/postAction block needs a \"action\" block");
     if (const Json::Value* named = JsonRead::member(*action, "namedAction")) {
         if (!actionFactory)
             VN_THROW(IOError, "%s", "Requesting named action but no action factory was defined");
@@ -41,16 +41,22 @@ TokenGrammar::Actions readAnswer(const Json::Value& answer, JsonActionFactory* a
     return actions;
 }
 
-NodePtr makeCondition(const std::string& test, const TokenGrammar::Actions& actions) {
-    if (test == "TerminalCondition") return Tree::makeNode<TerminalCondition>(actions);
-    if (test == "IsEmptyBefore") return Tree::makeNode<IsEmptyBefore>(actions);
-    if (test == "IsEmptyAfter") return Tree::makeNode<IsEmptyAfter>(actions);
-    if (test == "IsSeparatorBefore") return Tree::makeNode<IsSeparatorBefore>(actions);
-    if (test == "IsSeparatorAfter") return Tree::makeNode<IsSeparatorAfter>(actions);
-    if (test == "IsLetterBefore") return Tree::makeNode<IsLetterBefore>(actions);
-    if (test == "IsLetterAfter") return Tree::makeNode<IsLetterAfter>(actions);
-    if (test == "IsPunctuationBefore") return Tree::makeNode<IsPunctuationBefore>(actions);
-    if (test == "IsPunctuationAfter") return Tree::makeNode<IsPunctuationAfter>(actions);
+template <typename C> NodePtr makeCondition(const TokenGrammar::Actions* actions) {
+    return actions ? Tree::makeNode<C>(*actions) : Tree::makeNode<C>();
+}
+
+// A node without an "answer" has no actions at all, so a walk that ends
+// there answers nothing.
+NodePtr makeCondition(const std::string& test, const TokenGrammar::Actions* actions) {
+    if (test == "TerminalCondition") return makeCondition<TerminalCondition>(actions);
+    if (test == "IsEmptyBefore") return makeCondition<IsEmptyBefore>(actions);
+    if (test == "IsEmptyAfter") return makeCondition<IsEmptyAfter>(actions);
+    if (test == "IsSeparatorBefore") return makeCondition<IsSeparatorBefore>(actions);
+    if (test == "IsSeparatorAfter") return makeCondition<IsSeparatorAfter>(actions);
+    if (test == "IsLetterBefore") return makeCondition<IsLetterBefore>(actions);
+    if (test == "IsLetterAfter") return makeCondition<IsLetterAfter>(actions);
+    if (test == "IsPunctuationBefore") return makeCondition<IsPunctuationBefore>(actions);
+    if (test == "IsPunctuationAfter") return makeCondition<IsPunctuationAfter>(actions);
     VN_THROW(IOError, "Uknown node test type: %s", test.c_str());
 }
 
@@ -80,17 +86,18 @@ NodePtr JsonConditionalNodeFactory::makeNode(const Json::Value& definition,
     if (!testMember) return nullptr;
     std::string test = JsonRead::text(*testMember, "test");
 
-    TokenGrammar::Actions actions;
+    std::optional<TokenGrammar::Actions> actions;
     if (const Json::Value* answer = JsonRead::member(definition, "answer"))
         actions = readAnswer(*answer, actionFactory);
-    NodePtr node = makeCondition(test, actions);
+    NodePtr node = makeCondition(test, actions ? &*actions : nullptr);
 
     if (test == "IsPunctuationBefore" || test == "IsPunctuationAfter") {
         // Without the language's list the test would have nothing to compare
         // with; say so rather than build a test that quietly never holds.
         const VNLanguageData* language = nodeFactory ? nodeFactory->getLanguageData() : nullptr;
         if (!language)
-            VN_THROW(IOError, "%s test needs the language's punctuation but no language data was defined",
+            VN_THROW(IOError,
+                     "%s test needs the language's punctuation but no language data was defined",
                      test.c_str());
         // A copy taken now: later changes of the language data do not reach the node.
         auto& punctuation = static_cast<PunctuationConditionals&>(*node);

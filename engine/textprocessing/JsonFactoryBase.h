@@ -13,8 +13,7 @@
 
 namespace TextProc {
 
-template <typename T>
-class JsonFactoryBase {
+template <typename T> class JsonFactoryBase {
 public:
     JsonFactoryBase(std::string factoryKey, std::string objectKey)
         : factoryKey(std::move(factoryKey)), objectKey(std::move(objectKey)) {}

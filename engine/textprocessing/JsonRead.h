@@ -16,7 +16,9 @@ inline const Json::Value* member(const Json::Value& v, const char* key) {
     return v.find(key, key + std::strlen(key));
 }
 
-inline bool has(const Json::Value& v, const char* key) { return member(v, key) != nullptr; }
+inline bool has(const Json::Value& v, const char* key) {
+    return member(v, key) != nullptr;
+}
 
 // The value as the JSON library converts it to a string (numbers and truth
 // values become their text, null the empty text); arrays and objects throw

@@ -18,7 +18,8 @@ bool isDeleted(char16_t unit, const VNUnicodeString& target) {
 } // namespace
 
 void RepeatableAction::apply(VNUnicodeString& text) const {
-    for (uint32_t i = 0; i < n; ++i) applyImpl(text);
+    for (uint32_t i = 0; i < n; ++i)
+        applyImpl(text);
 }
 
 void RepeatableAction::applyImpl(VNUnicodeString&) const {}
@@ -44,11 +45,13 @@ void DeleteAction::applyImpl(VNUnicodeString& text) const {
     const std::u16string& units = text.units();
     if (direction == Backward) {
         size_t end = units.size();
-        while (end > 0 && isDeleted(units[end - 1], target)) --end;
+        while (end > 0 && isDeleted(units[end - 1], target))
+            --end;
         if (end != units.size()) text = VNUnicodeString(units.substr(0, end));
     } else {
         size_t start = 0;
-        while (start < units.size() && isDeleted(units[start], target)) ++start;
+        while (start < units.size() && isDeleted(units[start], target))
+            ++start;
         if (start != 0) text = VNUnicodeString(units.substr(start));
     }
 }

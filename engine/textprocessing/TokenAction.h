@@ -36,8 +36,7 @@ protected:
     uint32_t n;
 };
 
-template <typename T>
-class TargetPropertyExtension {
+template <typename T> class TargetPropertyExtension {
 public:
     TargetPropertyExtension() = default;
     explicit TargetPropertyExtension(T target) : target(std::move(target)) {}

@@ -6,8 +6,9 @@
 
 namespace TextProc {
 
-std::shared_ptr<TokenCommunicator> TokenCommunicator::makeFromJson(
-    const Json::Value& json, JsonConditionalNodeFactory* nodes, JsonActionFactory* actions) {
+std::shared_ptr<TokenCommunicator>
+TokenCommunicator::makeFromJson(const Json::Value& json, JsonConditionalNodeFactory* nodes,
+                                JsonActionFactory* actions) {
     auto communicator = std::make_shared<TokenCommunicator>();
     const Json::Value* list = JsonRead::member(json, "channels");
     if (!list) return communicator;
@@ -18,7 +19,8 @@ std::shared_ptr<TokenCommunicator> TokenCommunicator::makeFromJson(
         if (!tx || !rx || !node)
             VN_THROW(IOError, "%s", "GrammarCommunication needs tx, rx, and node blocks");
         TokenGrammar grammar(VNUnicodeString(JsonRead::text(*rx, "rx")));
-        grammar.setTree(TokenGrammar::Tree(JsonConditionalNodeFactory::makeNode(*node, nodes, actions)));
+        grammar.setTree(
+            TokenGrammar::Tree(JsonConditionalNodeFactory::makeNode(*node, nodes, actions)));
         communicator->defineChannel(VNUnicodeString(JsonRead::text(*tx, "tx")), grammar);
     }
     return communicator;
@@ -48,10 +50,10 @@ TokenGrammar* TokenCommunicator::registeredGrammar(const VNUnicodeString& token)
 
 void TokenCommunicator::arm(TokenGrammar& registered, const TokenGrammar& channel,
                             const VNUnicodeString& source) {
-    registered.oneTimeSubstitute([channel](const VNUnicodeString& before,
-                                           const VNUnicodeString& after) {
-        return channel.apply(before, after);
-    });
+    registered.oneTimeSubstitute(
+        [channel](const VNUnicodeString& before, const VNUnicodeString& after) {
+            return channel.apply(before, after);
+        });
     registered.substituteSource = source;
 }
 

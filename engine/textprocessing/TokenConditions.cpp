@@ -14,7 +14,9 @@ int lastGraphemeStart(const VNUnicodeString& s) {
 
 } // namespace
 
-bool TerminalCondition::judge(const TokenGrammar::DecisionArgs&) const { return true; }
+bool TerminalCondition::judge(const TokenGrammar::DecisionArgs&) const {
+    return true;
+}
 
 bool IsEmptyBefore::judge(const TokenGrammar::DecisionArgs& args) const {
     return args.before.empty();
@@ -25,7 +27,8 @@ bool IsEmptyAfter::judge(const TokenGrammar::DecisionArgs& args) const {
 }
 
 bool IsLetterBefore::judge(const TokenGrammar::DecisionArgs& args) const {
-    return !args.before.empty() && args.before.isGraphemeAtIndexLetter(lastGraphemeStart(args.before));
+    return !args.before.empty() &&
+           args.before.isGraphemeAtIndexLetter(lastGraphemeStart(args.before));
 }
 
 bool IsLetterAfter::judge(const TokenGrammar::DecisionArgs& args) const {
@@ -37,7 +40,8 @@ bool PunctuationConditionals::isPunc(const VNUnicodeString& s) const {
 }
 
 bool IsPunctuationBefore::judge(const TokenGrammar::DecisionArgs& args) const {
-    return !args.before.empty() && isPunc(args.before.graphemeAtIndex(lastGraphemeStart(args.before)));
+    return !args.before.empty() &&
+           isPunc(args.before.graphemeAtIndex(lastGraphemeStart(args.before)));
 }
 
 bool IsPunctuationAfter::judge(const TokenGrammar::DecisionArgs& args) const {

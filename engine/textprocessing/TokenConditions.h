@@ -43,10 +43,7 @@ class PunctuationConditionals : public TokenDecisionNode {
 public:
     explicit PunctuationConditionals(const VNUnicodeString& only) : punctuation{only} {}
 
-    template <typename It>
-    void initPunc(It first, It last) {
-        punctuation.assign(first, last);
-    }
+    template <typename It> void initPunc(It first, It last) { punctuation.assign(first, last); }
     bool isPunc(const VNUnicodeString& s) const;
     const std::vector<VNUnicodeString>& getPunctuation() const { return punctuation; }
 

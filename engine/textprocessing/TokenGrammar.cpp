@@ -23,7 +23,9 @@ TokenGrammar& TokenGrammar::operator=(const TokenGrammar& other) {
     return *this;
 }
 
-TokenGrammar::~TokenGrammar() { leaveCommunicator(); }
+TokenGrammar::~TokenGrammar() {
+    leaveCommunicator();
+}
 
 void TokenGrammar::leaveCommunicator() {
     if (communicator) communicator->unregisterToken(this);
@@ -40,7 +42,9 @@ void TokenGrammar::oneTimeSubstitute(Substitute value) {
     substituteSpent = false;
 }
 
-void TokenGrammar::resetSubstitute() { substitute = nullptr; }
+void TokenGrammar::resetSubstitute() {
+    substitute = nullptr;
+}
 
 TokenGrammar::Result TokenGrammar::apply(const VNUnicodeString& before,
                                          const VNUnicodeString& after) const {
@@ -67,8 +71,9 @@ TokenGrammar::Result TokenGrammar::apply(const VNUnicodeString& before,
     return result;
 }
 
-std::map<VNUnicodeString, TokenGrammar> TokenGrammar::makeFromJson(
-    const Json::Value& json, JsonConditionalNodeFactory* nodes, JsonActionFactory* actions) {
+std::map<VNUnicodeString, TokenGrammar>
+TokenGrammar::makeFromJson(const Json::Value& json, JsonConditionalNodeFactory* nodes,
+                           JsonActionFactory* actions) {
     std::map<VNUnicodeString, TokenGrammar> grammars;
     for (const Json::Value& block : json) {
         const Json::Value* tokens = JsonRead::member(block, "tokens");

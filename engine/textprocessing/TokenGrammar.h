@@ -86,8 +86,8 @@ public:
     // Reads the settings' "grammar" array into one grammar per token; the
     // tokens of one block share that block's tree.
     static std::map<VNUnicodeString, TokenGrammar> makeFromJson(const Json::Value& json,
-                                                               JsonConditionalNodeFactory* nodes,
-                                                               JsonActionFactory* actions);
+                                                                JsonConditionalNodeFactory* nodes,
+                                                                JsonActionFactory* actions);
 
 private:
     friend class TokenCommunicator;

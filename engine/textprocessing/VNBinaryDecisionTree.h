@@ -10,8 +10,7 @@
 
 namespace TextProc {
 
-template <typename A, typename D>
-class VNDecisionPredNode {
+template <typename A, typename D> class VNDecisionPredNode {
 public:
     using NodePtr = std::shared_ptr<VNDecisionPredNode>;
 
@@ -38,8 +37,7 @@ public:
     std::shared_ptr<A> actions;
 };
 
-template <typename A, typename D>
-class VNBinaryDecisionTree {
+template <typename A, typename D> class VNBinaryDecisionTree {
 public:
     using Node = VNDecisionPredNode<A, D>;
     using NodePtr = std::shared_ptr<Node>;
@@ -49,18 +47,14 @@ public:
 
     // A new node of condition class C whose actions are its own shared copy of
     // the given pointers (the actions themselves stay shared), with no children.
-    template <typename C>
-    static NodePtr makeNode(const A& actions) {
+    template <typename C> static NodePtr makeNode(const A& actions) {
         auto node = std::make_shared<C>();
         node->actions = std::make_shared<A>(actions);
         return node;
     }
 
     // A new node of condition class C without actions or children.
-    template <typename C>
-    static NodePtr makeNode() {
-        return std::make_shared<C>();
-    }
+    template <typename C> static NodePtr makeNode() { return std::make_shared<C>(); }
 
     void resetRoot(const NodePtr& root) { root_ = root; }
     const NodePtr& root() const { return root_; }
