@@ -34,7 +34,10 @@ void TokenCommunicator::defineChannel(const VNUnicodeString& tx, const TokenGram
 }
 
 void TokenCommunicator::registerToken(TokenGrammar* g) {
-    if (registered.count(g->token))
+    auto found = registered.find(g->token);
+    // Handing a grammar its own communicator again changes nothing.
+    if (found != registered.end() && found->second == g) return;
+    if (found != registered.end())
         VN_THROW(PlainException, "%s", "TokenCommunitor cannot register two similar tokens!");
     registered.emplace(g->token, g);
 }

@@ -205,6 +205,8 @@ TEST(TokenCommunicator, OneGrammarPerTokenAndOnlyLiveGrammarsAreRegistered) {
     EXPECT_EQ(messageOf<Vantle::PlainException>([&] { second.setComm(comm); }),
               "TokenCommunitor cannot register two similar tokens!");
     EXPECT_EQ(comm->registeredGrammar("."), &first);
+    first.setComm(comm); // again: still the one registered grammar
+    EXPECT_EQ(comm->registeredGrammar("."), &first);
 
     {
         TokenGrammar copy = first; // a copy is not registered
