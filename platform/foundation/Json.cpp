@@ -84,7 +84,14 @@ std::optional<Value> parse(std::string_view text, Error* error) {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string problem;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &problem)) {
+    bool parsed = false;
+    try {
+        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &problem);
+    } catch (const std::exception& e) {
+        // The reader throws instead of failing when nesting exceeds its limit.
+        problem = e.what();
+    }
+    if (!parsed) {
         if (error) *error = Error{"vantle.json", 0, "not valid JSON", problem};
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "PropertyList.h"
 
+#include "BinaryPropertyList.h"
 #include "FileSystem.h"
 
 #include <plist/plist.h>
@@ -137,7 +138,8 @@ plist_t toNode(const Value& value, std::string& problem) {
     case Value::Type::Date: {
         double since2001 = value.date()->secondsSince1970 - kSecondsFrom1970To2001;
         double whole = std::floor(since2001);
-        if (whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max()) {
+        if (!std::isfinite(whole) || whole < std::numeric_limits<int32_t>::min() ||
+            whole > std::numeric_limits<int32_t>::max()) {
             problem = "date out of the range a property list can hold";
             return nullptr;
         }
@@ -234,10 +236,12 @@ std::optional<Value> parse(std::string_view bytes, Error* error) {
     };
     if (bytes.empty()) return fail("empty property list");
     if (bytes.size() > std::numeric_limits<uint32_t>::max()) return fail("property list too large");
+    // Binary lists go through a reader of our own: the library's binary
+    // parser aborts the process on some malformed files.
+    if (looksBinary(bytes)) return parseBinary(bytes, error);
     plist_t root = nullptr;
     auto length = static_cast<uint32_t>(bytes.size());
-    if (plist_is_binary(bytes.data(), length)) plist_from_bin(bytes.data(), length, &root);
-    else plist_from_xml(bytes.data(), length, &root);
+    plist_from_xml(bytes.data(), length, &root);
     Node holder(root);
     if (!root) return fail("not a property list");
     Value value;
