@@ -3,9 +3,7 @@
 #include "FileSystem.h"
 #include "Json.h"
 #include "Paths.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "SharedSlot.h"
 
 #include <chrono>
 
@@ -13,14 +11,10 @@ namespace vantle {
 
 namespace {
 
-std::mutex& sharedMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<AnalyticsSink>& sharedStorage() {
-    static std::shared_ptr<AnalyticsSink> sink;
-    return sink;
+SharedSlot<AnalyticsSink>& sharedSlot() {
+    static SharedSlot<AnalyticsSink> slot(
+        [] { return std::make_shared<JsonLinesAnalyticsSink>(paths::logsDirectory() / "analytics.jsonl"); });
+    return slot;
 }
 
 double secondsNow() {
@@ -30,30 +24,16 @@ double secondsNow() {
 
 } // namespace
 
-std::shared_ptr<AnalyticsSink> AnalyticsSink::shared() {
-    std::lock_guard lock(sharedMutex());
-    if (!sharedStorage())
-        sharedStorage() = std::make_shared<JsonLinesAnalyticsSink>(paths::logsDirectory() / "analytics.jsonl");
-    return sharedStorage();
-}
+std::shared_ptr<AnalyticsSink> AnalyticsSink::shared() { return sharedSlot().get(); }
 
-void AnalyticsSink::setShared(std::shared_ptr<AnalyticsSink> sink) {
-    std::lock_guard lock(sharedMutex());
-    sharedStorage() = std::move(sink);
-}
+void AnalyticsSink::setShared(std::shared_ptr<AnalyticsSink> sink) { sharedSlot().set(std::move(sink)); }
 
 JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path file) : file_(std::move(file)) {}
 
 void JsonLinesAnalyticsSink::append(const std::string& line) {
     std::lock_guard lock(mutex_);
     // Analytics is best effort: a failure to record is never the user's problem.
-    if (!fs::isDirectory(file_.parent_path()) && fs::createDirectory(file_.parent_path(), true)) return;
-    int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    std::string record = line + "\n";
-    ssize_t ignored = ::write(fd, record.data(), record.size());
-    (void)ignored;
-    ::close(fd);
+    fs::appendLine(file_, line);
 }
 
 void JsonLinesAnalyticsSink::sendEvent(std::string_view category, std::string_view action, std::string_view label,

@@ -1,15 +1,13 @@
 #include "Clock.h"
 
+#include "SharedSlot.h"
+
 namespace vantle {
 
 namespace {
-std::mutex& currentMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-std::shared_ptr<Clock>& currentStorage() {
-    static std::shared_ptr<Clock> clock = Clock::system();
-    return clock;
+SharedSlot<Clock>& currentSlot() {
+    static SharedSlot<Clock> slot([] { return Clock::system(); });
+    return slot;
 }
 } // namespace
 
@@ -18,15 +16,9 @@ std::shared_ptr<Clock> Clock::system() {
     return clock;
 }
 
-std::shared_ptr<Clock> Clock::current() {
-    std::lock_guard lock(currentMutex());
-    return currentStorage();
-}
+std::shared_ptr<Clock> Clock::current() { return currentSlot().get(); }
 
-void Clock::setCurrent(std::shared_ptr<Clock> clock) {
-    std::lock_guard lock(currentMutex());
-    currentStorage() = clock ? std::move(clock) : system();
-}
+void Clock::setCurrent(std::shared_ptr<Clock> clock) { currentSlot().set(std::move(clock)); }
 
 VirtualClock::VirtualClock(WallTime start) : wall_(start) {}
 

@@ -2,9 +2,7 @@
 
 #include "FileSystem.h"
 #include "Paths.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "SharedSlot.h"
 
 #include <chrono>
 #include <cstdio>
@@ -13,14 +11,10 @@ namespace vantle {
 
 namespace {
 
-std::mutex& sharedMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<CrashReporter>& sharedStorage() {
-    static std::shared_ptr<CrashReporter> reporter;
-    return reporter;
+SharedSlot<CrashReporter>& sharedSlot() {
+    static SharedSlot<CrashReporter> slot(
+        [] { return std::make_shared<FileCrashReporter>(paths::logsDirectory() / "breadcrumbs.log"); });
+    return slot;
 }
 
 std::string timestamp() {
@@ -41,29 +35,15 @@ std::string oneLine(std::string_view text) {
     return out;
 }
 
-std::shared_ptr<CrashReporter> CrashReporter::shared() {
-    std::lock_guard lock(sharedMutex());
-    if (!sharedStorage())
-        sharedStorage() = std::make_shared<FileCrashReporter>(paths::logsDirectory() / "breadcrumbs.log");
-    return sharedStorage();
-}
+std::shared_ptr<CrashReporter> CrashReporter::shared() { return sharedSlot().get(); }
 
-void CrashReporter::setShared(std::shared_ptr<CrashReporter> reporter) {
-    std::lock_guard lock(sharedMutex());
-    sharedStorage() = std::move(reporter);
-}
+void CrashReporter::setShared(std::shared_ptr<CrashReporter> reporter) { sharedSlot().set(std::move(reporter)); }
 
 FileCrashReporter::FileCrashReporter(std::filesystem::path logFile) : logFile_(std::move(logFile)) {}
 
 void FileCrashReporter::append(const std::string& line) {
     // The log is best effort: a reporter must never take the program down.
-    if (!fs::isDirectory(logFile_.parent_path()) && fs::createDirectory(logFile_.parent_path(), true)) return;
-    int fd = ::open(logFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    // One write per line: appends from two processes never interleave within a line.
-    ssize_t ignored = ::write(fd, line.data(), line.size());
-    (void)ignored;
-    ::close(fd);
+    fs::appendLine(logFile_, line);
 }
 
 void FileCrashReporter::leaveBreadcrumb(std::string_view text) {
@@ -73,7 +53,7 @@ void FileCrashReporter::leaveBreadcrumb(std::string_view text) {
         recent_.push_back(crumb);
         if (recent_.size() > kKeptBreadcrumbs) recent_.pop_front();
     }
-    append(timestamp() + " " + crumb + "\n");
+    append(timestamp() + " " + crumb);
 }
 
 void FileCrashReporter::setCustomKey(std::string_view key, std::string_view value) {

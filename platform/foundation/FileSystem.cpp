@@ -197,6 +197,22 @@ std::vector<std::string> listDirectory(const std::filesystem::path& path) {
     return names;
 }
 
+MaybeError appendLine(const std::filesystem::path& path, std::string_view line) {
+    if (!AccessPolicy::mayWrite(path)) return denied("append to", path);
+    if (!isDirectory(path.parent_path())) {
+        if (MaybeError error = createDirectory(path.parent_path(), true)) return error;
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return posixError(errno, "append to", path.string());
+    std::string record(line);
+    record.push_back('\n');
+    bool ok = writeAll(fd, record);
+    int savedErrno = errno;
+    ::close(fd);
+    if (!ok) return posixError(savedErrno, "append to", path.string());
+    return std::nullopt;
+}
+
 MaybeError copyItem(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (!AccessPolicy::mayRead(from)) return denied("copy", from);
     if (!AccessPolicy::mayWrite(to)) return denied("copy to", to);

@@ -42,6 +42,11 @@ bool isNotFound(const MaybeError& error);
 // The entries of a folder (names only), sorted; empty when it cannot be read.
 std::vector<std::string> listDirectory(const std::filesystem::path& path);
 
+// Appends the text and a line break in one write, so that lines appended by
+// several processes never interleave; creates the file and its folder when
+// missing.
+MaybeError appendLine(const std::filesystem::path& path, std::string_view line);
+
 // Copies a file or a folder with its contents to a path where nothing exists yet.
 MaybeError copyItem(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -1,12 +1,13 @@
 #include "ProcessList.h"
 
+#include "SharedSlot.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <system_error>
 
@@ -14,14 +15,9 @@ namespace vantle {
 
 namespace {
 
-std::mutex& sharedMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<ProcessList>& sharedStorage() {
-    static std::shared_ptr<ProcessList> list = std::make_shared<ProcProcessList>();
-    return list;
+SharedSlot<ProcessList>& sharedSlot() {
+    static SharedSlot<ProcessList> slot([] { return std::make_shared<ProcProcessList>(); });
+    return slot;
 }
 
 std::optional<std::string> readSmallFile(const std::filesystem::path& path) {
@@ -41,15 +37,9 @@ template <typename T> std::optional<T> parseNumber(std::string_view text) {
 
 } // namespace
 
-std::shared_ptr<ProcessList> ProcessList::shared() {
-    std::lock_guard lock(sharedMutex());
-    return sharedStorage();
-}
+std::shared_ptr<ProcessList> ProcessList::shared() { return sharedSlot().get(); }
 
-void ProcessList::setShared(std::shared_ptr<ProcessList> list) {
-    std::lock_guard lock(sharedMutex());
-    sharedStorage() = list ? std::move(list) : std::make_shared<ProcProcessList>();
-}
+void ProcessList::setShared(std::shared_ptr<ProcessList> list) { sharedSlot().set(std::move(list)); }
 
 ProcProcessList::ProcProcessList(std::filesystem::path procRoot) : root_(std::move(procRoot)) {}
 
