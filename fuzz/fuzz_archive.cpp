@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             uint64_t(member->getStartOffset()) + member->getLength() > size)
             std::abort();
         const unsigned char* bytes = member->getContents();
-        for (size_t i = 0; i < member->getLength(); ++i) sum += bytes[i];
+        for (size_t i = 0; i < member->getLength(); ++i)
+            sum += bytes[i];
         try {
             auto lines = member->getLines(true, false, kVNPackMemberKey);
             auto again = member->getLines(true, false, kVNPackMemberKey);

@@ -2,8 +2,8 @@
 // nodes; and any word set the builder accepts encodes into a valid graph that
 // spells exactly that set.
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -42,7 +42,9 @@ void imageCase(const uint8_t* data, size_t size) {
     if (bytes.size() >= 4) {
         // Make the count fit the image so the search runs more often than not.
         uint32_t n = uint32_t(bytes.size() / 4 - 1);
-        if (data[0] & 1) for (int i = 0; i < 4; ++i) bytes[size_t(i)] = uint8_t(n >> (8 * i));
+        if (data[0] & 1)
+            for (int i = 0; i < 4; ++i)
+                bytes[size_t(i)] = uint8_t(n >> (8 * i));
     }
     VNDawg dawg(bytes);
     int code = dawg.validate();
@@ -54,7 +56,8 @@ void imageCase(const uint8_t* data, size_t size) {
     // The search stops at the first sibling with a byte, so it is checked
     // against the walk only where that is the same thing: a word it finds
     // must be one the walk spells.
-    for (const auto& word : words) (void)dawg.containsBytes(word);
+    for (const auto& word : words)
+        (void)dawg.containsBytes(word);
     for (size_t cut = 1; cut <= std::min<size_t>(size, 24); ++cut) {
         std::string probe(reinterpret_cast<const char*>(data), cut);
         if (dawg.containsBytes(probe) && !words.count(probe) && budget > 0 && probe.size() <= 64)
@@ -98,7 +101,9 @@ void builderCase(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    if (data[0] & 0x80) builderCase(data, size);
-    else imageCase(data, size);
+    if (data[0] & 0x80)
+        builderCase(data, size);
+    else
+        imageCase(data, size);
     return 0;
 }

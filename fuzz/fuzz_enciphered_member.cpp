@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The member sits in the middle of its file, so a read past it would be
     // a read of the neighbours, caught by comparing with a fresh copy.
     std::string padded = "HEAD" + rest + "TAIL";
-    auto file = std::make_shared<VNFile>(
-        VNUnicodeString(fuzzInputPath(reinterpret_cast<const uint8_t*>(padded.data()), padded.size())));
+    auto file = std::make_shared<VNFile>(VNUnicodeString(
+        fuzzInputPath(reinterpret_cast<const uint8_t*>(padded.data()), padded.size())));
     auto member = std::make_shared<VNFile>(file, "member.xxx", 4, rest.size());
     try {
         auto lines = member->getLines(true, inflate, kVNPackMemberKey);
@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     size_t plainLength = 0;
     std::string copy = rest;
-    void* plain = EncryptionUtilities::decrypt(copy.data(), copy.size(), plainLength, kVNPackMemberKey);
+    void* plain =
+        EncryptionUtilities::decrypt(copy.data(), copy.size(), plainLength, kVNPackMemberKey);
     if (plain && plainLength > copy.size() - 16) std::abort();
     return 0;
 }
