@@ -33,7 +33,7 @@ JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path file) : fil
 void JsonLinesAnalyticsSink::append(const std::string& line) {
     std::lock_guard lock(mutex_);
     // Analytics is best effort: a failure to record is never the user's problem.
-    fs::appendLine(file_, line);
+    fs::appendLine(file_, line, kFileBytes);
 }
 
 void JsonLinesAnalyticsSink::sendEvent(std::string_view category, std::string_view action, std::string_view label,

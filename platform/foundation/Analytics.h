@@ -3,6 +3,7 @@
 // The standard sink appends one JSON object per line to a file in the logs
 // folder; tests install the recording sink.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,8 @@ public:
 
 class JsonLinesAnalyticsSink final : public AnalyticsSink {
 public:
+    static constexpr std::size_t kFileBytes = 4 * 1024 * 1024;
+
     explicit JsonLinesAnalyticsSink(std::filesystem::path file);
     void sendEvent(std::string_view category, std::string_view action, std::string_view label,
                    std::int64_t value) override;

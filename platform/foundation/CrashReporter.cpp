@@ -43,7 +43,7 @@ FileCrashReporter::FileCrashReporter(std::filesystem::path logFile) : logFile_(s
 
 void FileCrashReporter::append(const std::string& line) {
     // The log is best effort: a reporter must never take the program down.
-    fs::appendLine(logFile_, line);
+    fs::appendLine(logFile_, line, kLogFileBytes);
 }
 
 void FileCrashReporter::leaveBreadcrumb(std::string_view text) {

@@ -34,6 +34,7 @@ public:
 class FileCrashReporter final : public CrashReporter {
 public:
     static constexpr std::size_t kKeptBreadcrumbs = 100;
+    static constexpr std::size_t kLogFileBytes = 1024 * 1024;
 
     explicit FileCrashReporter(std::filesystem::path logFile);
     void leaveBreadcrumb(std::string_view text) override;

@@ -197,10 +197,16 @@ std::vector<std::string> listDirectory(const std::filesystem::path& path) {
     return names;
 }
 
-MaybeError appendLine(const std::filesystem::path& path, std::string_view line) {
+MaybeError appendLine(const std::filesystem::path& path, std::string_view line, std::size_t rotateAtBytes) {
     if (!AccessPolicy::mayWrite(path)) return denied("append to", path);
     if (!isDirectory(path.parent_path())) {
         if (MaybeError error = createDirectory(path.parent_path(), true)) return error;
+    }
+    struct stat st {};
+    if (rotateAtBytes > 0 && ::stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) >= rotateAtBytes) {
+        std::filesystem::path previous = path;
+        previous += ".1";
+        ::rename(path.c_str(), previous.c_str());
     }
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return posixError(errno, "append to", path.string());

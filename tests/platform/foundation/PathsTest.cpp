@@ -110,5 +110,14 @@ TEST_F(PathsTest, ExclusiveCreationAndRemoval) {
     EXPECT_TRUE(fs::isNotFound(fs::removeItem(file)));
 }
 
+TEST_F(PathsTest, AppendedLinesRotateOnceTheFileIsFull) {
+    std::filesystem::path log = home / "logs" / "x.log";
+    ASSERT_FALSE(fs::appendLine(log, "first", 10));
+    ASSERT_FALSE(fs::appendLine(log, "second", 10));
+    ASSERT_FALSE(fs::appendLine(log, "third", 10));
+    EXPECT_EQ(test::readFile(log), "third\n");
+    EXPECT_EQ(test::readFile(home / "logs" / "x.log.1"), "first\nsecond\n");
+}
+
 } // namespace
 } // namespace vantle
