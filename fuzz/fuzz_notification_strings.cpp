@@ -33,10 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(reinterpret_cast<const char*>(data), size);
     (void)VantleNotifications::hasNotification(text);
     std::string payload = VantleNotifications::getPayloadFromNotification(text);
-    std::optional<std::string> stripped = VantleNotifications::stringByStrippingFirstNotificationFromString(text);
+    std::optional<std::string> stripped =
+        VantleNotifications::stringByStrippingFirstNotificationFromString(text);
     if (!stripped || stripped->size() > text.size()) std::abort();
-    if (VantleNotifications::getPayloadFromNotification(VantleNotifications::createNotificationWithPayload(payload)) !=
-        payload)
+    if (VantleNotifications::getPayloadFromNotification(
+            VantleNotifications::createNotificationWithPayload(payload)) != payload)
         std::abort();
     (void)VantleNotifications::isWellFormedTheme(payload);
 

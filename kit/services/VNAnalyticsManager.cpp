@@ -4,12 +4,13 @@
 
 namespace vantle {
 
-void VNAnalyticsManager::sendNonFatalError(std::string_view description, std::string_view className) {
+void VNAnalyticsManager::sendNonFatalError(std::string_view description,
+                                           std::string_view className) {
     AnalyticsSink::shared()->sendNonFatalError(description, className);
 }
 
-void VNAnalyticsManager::sendEvent(std::string_view category, std::string_view action, std::string_view label,
-                                   std::int64_t value) {
+void VNAnalyticsManager::sendEvent(std::string_view category, std::string_view action,
+                                   std::string_view label, std::int64_t value) {
     AnalyticsSink::shared()->sendEvent(category, action, label, value);
 }
 

@@ -11,8 +11,8 @@ class VNAnalyticsManager {
 public:
     VNAnalyticsManager() = delete;
     static void sendNonFatalError(std::string_view description, std::string_view className);
-    static void sendEvent(std::string_view category, std::string_view action, std::string_view label,
-                          std::int64_t value);
+    static void sendEvent(std::string_view category, std::string_view action,
+                          std::string_view label, std::int64_t value);
 };
 
 } // namespace vantle

@@ -42,13 +42,16 @@ std::optional<Stamp> parseStamp(std::string_view text) {
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
     if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+        return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
     return sum;
 }
 
 // Codes whose value is the keyboard's own running total rather than an
 // amount to add.
-bool isRunningTotal(std::string_view code) { return code == "ET" || code == "WTM"; }
+bool isRunningTotal(std::string_view code) {
+    return code == "ET" || code == "WTM";
+}
 
 } // namespace
 
@@ -95,7 +98,8 @@ void VantleEventManager::generateEmojiTypedEvent(std::uint64_t count) {
 std::string VantleEventManager::JSONStringForEvent(std::string_view event, std::string_view message,
                                                    std::uint64_t count) {
     // Members in the order "event", "message", "value", which key order gives.
-    return json::serialize(Value(Dictionary{{"event", event}, {"message", message}, {"value", std::to_string(count)}}));
+    return json::serialize(Value(
+        Dictionary{{"event", event}, {"message", message}, {"value", std::to_string(count)}}));
 }
 
 MaybeError VantleEventManager::writeToSharedStore(const Value& record) const {
@@ -118,13 +122,14 @@ MaybeError VantleEventManager::writeToSharedStore(const Value& record) const {
                 if (!stored || !stored->isDictionary()) {
                     // Rewriting a file that cannot be read would wipe every
                     // counter in it.
-                    failure = Error{VANTLE_FILEMANAGER_ERROR_DOMAIN, 0, "usage-events file is damaged",
-                                    paths.readPath.string()};
+                    failure = Error{VANTLE_FILEMANAGER_ERROR_DOMAIN, 0,
+                                    "usage-events file is damaged", paths.readPath.string()};
                     return;
                 }
                 counters = std::move(*stored->dictionary());
             }
-            const Value* storedValue = counters.count(counterKey) ? &counters.at(counterKey) : nullptr;
+            const Value* storedValue =
+                counters.count(counterKey) ? &counters.at(counterKey) : nullptr;
             const std::int64_t s = storedValue ? storedValue->integerValue() : 0;
             std::int64_t updated = 0;
             if (v != 0) updated = isRunningTotal(*code->string()) ? v : saturatingAdd(v, s);
@@ -139,7 +144,8 @@ void VantleEventManager::sendToAnalytics(const Value& record) const {
     const Value* message = record.find("message");
     const Value* value = record.find("value");
     VNAnalyticsManager::sendEvent(code ? code->stringValue() : std::string(), kAnalyticsAction,
-                                  message ? message->stringValue() : std::string(), value ? value->integerValue() : 0);
+                                  message ? message->stringValue() : std::string(),
+                                  value ? value->integerValue() : 0);
 }
 
 std::optional<Dictionary> VantleEventManager::getEvents() {
@@ -157,7 +163,8 @@ void VantleEventManager::triggerLastUsedEvent() {
     VantleSettingsManager& settings = VantleSettingsManager::sharedSettingsManager();
     const std::string today = makeVNDateFromNSDate(clock_->wallNow());
     std::optional<Value> stored = settings.getSetting(VANTLE_EVENT_INTERNAL_LAST_USED);
-    std::string last = stored && stored->isString() && !stored->string()->empty() ? *stored->string() : today;
+    std::string last =
+        stored && stored->isString() && !stored->string()->empty() ? *stored->string() : today;
 
     switch (checkVNDate(today, last)) {
     case 1: {
@@ -170,7 +177,8 @@ void VantleEventManager::triggerLastUsedEvent() {
         handleEvent(JSONStringForEvent("MSDU", VANTLE_EVENT_MAX_SEQUENTIAL_DAYS_USAGE, 0));
         settings.saveSetting(VANTLE_EVENT_MAX_SEQUENTIAL_DAYS_USAGE, Value(0));
         break;
-    default: break;
+    default:
+        break;
     }
     settings.saveSetting(VANTLE_EVENT_INTERNAL_LAST_USED, Value(today));
 }
@@ -181,13 +189,15 @@ int VantleEventManager::checkVNDate(std::string_view today, std::string_view las
     if (!t || !l) return 0;
     if (t->year == l->year && t->month == l->month && t->day == l->day) return 2;
     if (t->year == l->year && t->month == l->month && t->day == l->day + 1) return 1;
-    if (t->year == l->year + 1 && l->month == 12 && t->month == 1 && l->day == 31 && t->day == 1) return 1;
+    if (t->year == l->year + 1 && l->month == 12 && t->month == 1 && l->day == 31 && t->day == 1)
+        return 1;
     if (t->year == l->year && t->month == l->month + 1 && t->day == 1) {
         int m = static_cast<int>(l->month);
         if (isMonthWith31Days(m) && l->day == 31) return 1;
         if (isMonthWith30Days(m) && l->day == 30) return 1;
         // February ends on the 28th or the 29th; both count.
-        if ((isMonthWith28Days(m) && l->day == 28) || (isMonthWith29Days(m) && l->day == 29)) return 1;
+        if ((isMonthWith28Days(m) && l->day == 28) || (isMonthWith29Days(m) && l->day == 29))
+            return 1;
     }
     return 0;
 }
@@ -204,9 +214,17 @@ bool VantleEventManager::isMonthSet(std::initializer_list<int> set, int value) {
     return std::find(set.begin(), set.end(), value) != set.end();
 }
 
-bool VantleEventManager::isMonthWith31Days(int month) { return isMonthSet({1, 3, 5, 7, 8, 10, 12}, month); }
-bool VantleEventManager::isMonthWith30Days(int month) { return isMonthSet({4, 6, 9, 11}, month); }
-bool VantleEventManager::isMonthWith28Days(int month) { return isMonthSet({2}, month); }
-bool VantleEventManager::isMonthWith29Days(int month) { return isMonthSet({2}, month); }
+bool VantleEventManager::isMonthWith31Days(int month) {
+    return isMonthSet({1, 3, 5, 7, 8, 10, 12}, month);
+}
+bool VantleEventManager::isMonthWith30Days(int month) {
+    return isMonthSet({4, 6, 9, 11}, month);
+}
+bool VantleEventManager::isMonthWith28Days(int month) {
+    return isMonthSet({2}, month);
+}
+bool VantleEventManager::isMonthWith29Days(int month) {
+    return isMonthSet({2}, month);
+}
 
 } // namespace vantle

@@ -34,7 +34,8 @@ public:
     void generateEmojiTypedEvent(std::uint64_t count);
     void triggerLastUsedEvent();
 
-    static std::string JSONStringForEvent(std::string_view event, std::string_view message, std::uint64_t count);
+    static std::string JSONStringForEvent(std::string_view event, std::string_view message,
+                                          std::uint64_t count);
 
     // Counts the record into the events file. Most records carry an amount
     // to add; the keyboard's emoji and minimal-words counts are running

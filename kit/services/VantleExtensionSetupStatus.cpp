@@ -66,8 +66,9 @@ const void* VantleExtensionSetupStatus::statusClass() {
 
 void VantleExtensionSetupStatus::load() {
     if (!isContainer()) return;
-    NotificationCenter::defaultCenter().addObserver(statusClass(), kCurrentInputModeDidChangeNotification,
-                                                    [](const Notification& n) { somethingChanged(n); });
+    NotificationCenter::defaultCenter().addObserver(
+        statusClass(), kCurrentInputModeDidChangeNotification,
+        [](const Notification& n) { somethingChanged(n); });
     somethingChanged(Notification{});
 }
 
@@ -80,7 +81,8 @@ void VantleExtensionSetupStatus::somethingChanged(const Notification&) {
     std::string identifierOperation = decode(kScrambledIdentifierOperation);
     if (!mode || !Runtime::responds(*mode, identifierOperation)) return;
     std::optional<RuntimeObject> identifier = Runtime::perform(*mode, identifierOperation);
-    const std::string* text = identifier ? std::any_cast<std::string>(&identifier->payload) : nullptr;
+    const std::string* text =
+        identifier ? std::any_cast<std::string>(&identifier->payload) : nullptr;
     if (!text) return;
 
     std::string upper = *text;
@@ -93,8 +95,9 @@ void VantleExtensionSetupStatus::somethingChanged(const Notification&) {
         s.active = active;
         if (active) s.beenActive = true;
     }
-    NotificationCenter::defaultCenter().post(active ? VantleFileManagerRestart : VantleFileManagerReset, Value(),
-                                             Value(), statusClass());
+    NotificationCenter::defaultCenter().post(active ? VantleFileManagerRestart
+                                                    : VantleFileManagerReset,
+                                             Value(), Value(), statusClass());
 }
 
 bool VantleExtensionSetupStatus::isExtensionActive() {
@@ -108,7 +111,8 @@ bool VantleExtensionSetupStatus::hasExtensionBeenActive() {
 }
 
 bool VantleExtensionSetupStatus::isAddedToSettings() {
-    std::optional<Value> keyboards = UserDefaults::standard().objectForKey(VANTLE_SYSTEM_KEYBOARDS_KEY);
+    std::optional<Value> keyboards =
+        UserDefaults::standard().objectForKey(VANTLE_SYSTEM_KEYBOARDS_KEY);
     if (!keyboards || !keyboards->isArray()) return false;
     const Array& list = *keyboards->array();
     return std::find(list.begin(), list.end(), Value(VANTLE_EXTENSION_BUNDLE_ID)) != list.end();
@@ -130,17 +134,20 @@ bool VantleExtensionSetupStatus::extensionHasFullAccessFromContainer() {
 bool VantleExtensionSetupStatus::_extensionHasFullAccessFromContainer(bool& decided) {
     decided = true;
     if (!isContainer())
-        throw NamedException(kLogicError, "_extensionHasFullAccessFromContainer not called from container");
+        throw NamedException(kLogicError,
+                             "_extensionHasFullAccessFromContainer not called from container");
     if (!hasExtensionBeenActive()) {
         VNAnalyticsManager::sendNonFatalError(
-            "extension process has not been active, and container app is checking for full access", kClassName);
+            "extension process has not been active, and container app is checking for full access",
+            kClassName);
         decided = false;
         return false;
     }
     std::optional<ProcessRecord> keyboard = runningKeyboard();
     if (!keyboard) {
         VNAnalyticsManager::sendNonFatalError(
-            "VantleExtension process is not running, while client is checking for full access", kClassName);
+            "VantleExtension process is not running, while client is checking for full access",
+            kClassName);
         decided = false;
         return false;
     }
@@ -173,10 +180,12 @@ bool VantleExtensionSetupStatus::extensionHasFullAccessFromExtension() {
 
 bool VantleExtensionSetupStatus::_extensionHasFullAccessFromExtension() {
     if (!isExtension())
-        throw NamedException(kLogicError, "_extensionHasFullAccessFromExtension not called from extension");
+        throw NamedException(kLogicError,
+                             "_extensionHasFullAccessFromExtension not called from extension");
     // Seconds of the system's absolute time (from 2001-01-01 UTC).
-    double absolute = std::chrono::duration<double>(Clock::current()->wallNow().time_since_epoch()).count() -
-                      978307200.0;
+    double absolute =
+        std::chrono::duration<double>(Clock::current()->wallNow().time_since_epoch()).count() -
+        978307200.0;
     char text[64];
     std::snprintf(text, sizeof text, "random-%.8f", absolute);
     paths::provisionAppGroupContainer(VANTLE_APP_GROUP);

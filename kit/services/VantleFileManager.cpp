@@ -18,8 +18,12 @@ namespace vantle {
 
 namespace {
 
-Error serviceError(const char* domain, const char* text) { return Error{domain, 0, text, {}}; }
-Error noWriteAccess() { return serviceError(VANTLE_ERROR_DOMAIN, VANTLE_NO_WRITE_ACCESS_TEXT); }
+Error serviceError(const char* domain, const char* text) {
+    return Error{domain, 0, text, {}};
+}
+Error noWriteAccess() {
+    return serviceError(VANTLE_ERROR_DOMAIN, VANTLE_NO_WRITE_ACCESS_TEXT);
+}
 
 // The name without its leading "/", or none when it would not stay a single
 // entry of the folder it is looked up in.
@@ -68,22 +72,29 @@ bool VantleFileManager::canReadWriteToDirectory(const std::filesystem::path& dir
     static std::atomic<unsigned> counter{0};
     // A name of its own, so that two processes probing at once, or a probe
     // file left behind, never make the answer wrong.
-    std::filesystem::path probe = directory / (std::string(VANTLE_WRITE_PROBE_PREFIX) + "-" +
-                                               std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".txt");
+    std::filesystem::path probe =
+        directory / (std::string(VANTLE_WRITE_PROBE_PREFIX) + "-" + std::to_string(::getpid()) +
+                     "-" + std::to_string(counter++) + ".txt");
     if (fs::createFileExclusively(probe)) return false;
     bool present = fs::isRegularFile(probe);
     fs::removeItem(probe);
     return present;
 }
 
-std::filesystem::path VantleFileManager::_documentDirectory() { return paths::documentsDirectory(); }
+std::filesystem::path VantleFileManager::_documentDirectory() {
+    return paths::documentsDirectory();
+}
 
-std::filesystem::path VantleFileManager::_getBundlePath() { return paths::bundleResourcesDirectory(); }
+std::filesystem::path VantleFileManager::_getBundlePath() {
+    return paths::bundleResourcesDirectory();
+}
 
-std::optional<std::filesystem::path> VantleFileManager::pathForFilename(std::string_view filename) const {
+std::optional<std::filesystem::path>
+VantleFileManager::pathForFilename(std::string_view filename) const {
     std::optional<std::string> name = plainName(filename);
     if (!name) return std::nullopt;
-    for (const std::filesystem::path& folder : {directoryURL_, _getBundlePath(), _documentDirectory()}) {
+    for (const std::filesystem::path& folder :
+         {directoryURL_, _getBundlePath(), _documentDirectory()}) {
         if (folder.empty() || !fs::isDirectory(folder)) continue;
         std::filesystem::path candidate = folder / *name;
         if (fs::isRegularFile(candidate)) return candidate;
@@ -96,7 +107,8 @@ bool VantleFileManager::isValidLanguageCode(std::string_view code) {
     return std::regex_match(code.begin(), code.end(), pattern);
 }
 
-std::optional<std::filesystem::path> VantleFileManager::pathForLanguage(std::string_view languageCode) const {
+std::optional<std::filesystem::path>
+VantleFileManager::pathForLanguage(std::string_view languageCode) const {
     if (!isValidLanguageCode(languageCode)) return std::nullopt;
     return pathForFilename("/resourceArchive-" + std::string(languageCode) + ".jet");
 }
@@ -109,7 +121,8 @@ std::filesystem::path VantleFileManager::getDefaultLanguagePackResourcePath() co
     return directoryURL_ / "resourceArchive-en-US.jet";
 }
 
-std::optional<std::filesystem::path> VantleFileManager::pathForFileInBundle(std::string_view resourceName) {
+std::optional<std::filesystem::path>
+VantleFileManager::pathForFileInBundle(std::string_view resourceName) {
     std::optional<std::string> name = plainName(resourceName);
     if (!name) return std::nullopt;
     std::filesystem::path candidate = _getBundlePath() / *name;
@@ -121,7 +134,8 @@ bool VantleFileManager::isSharedPath(const std::filesystem::path& path) const {
     return paths::isInside(path, directoryURL_);
 }
 
-MaybeError VantleFileManager::readFilename(std::string_view filename, const PathBlock& block) const {
+MaybeError VantleFileManager::readFilename(std::string_view filename,
+                                           const PathBlock& block) const {
     return readFilePath(pathForFilename(filename), block);
 }
 
@@ -139,7 +153,8 @@ MaybeError VantleFileManager::readFilePath(const std::optional<std::filesystem::
     return std::nullopt;
 }
 
-MaybeError VantleFileManager::writeToFilename(std::string_view filename, const PathBlock& block) const {
+MaybeError VantleFileManager::writeToFilename(std::string_view filename,
+                                              const PathBlock& block) const {
     if (!canwriteToResource_ || !directoryToWrite_) return noWriteAccess();
     std::optional<std::string> name = plainName(filename);
     if (!name) return serviceError(VANTLE_ERROR_DOMAIN, VANTLE_FILE_PATH_NIL_TEXT);
@@ -160,15 +175,17 @@ MaybeError VantleFileManager::writeToFilepath(const std::optional<std::filesyste
     return std::nullopt;
 }
 
-MaybeError VantleFileManager::deleteFilePath(const std::optional<std::filesystem::path>& path) const {
+MaybeError
+VantleFileManager::deleteFilePath(const std::optional<std::filesystem::path>& path) const {
     if (!path) return std::nullopt;
     if (!canwriteToResource_) return noWriteAccess();
     MaybeError removal;
-    MaybeError coordination = writeToFilepath(path, [&](const std::optional<std::filesystem::path>& p) {
-        if (!p || !fs::exists(*p)) return;
-        removal = fs::removeItem(*p);
-        if (fs::isNotFound(removal)) removal.reset();
-    });
+    MaybeError coordination =
+        writeToFilepath(path, [&](const std::optional<std::filesystem::path>& p) {
+            if (!p || !fs::exists(*p)) return;
+            removal = fs::removeItem(*p);
+            if (fs::isNotFound(removal)) removal.reset();
+        });
     return coordination ? coordination : removal;
 }
 
@@ -179,23 +196,29 @@ MaybeError VantleFileManager::writeDictionary(const std::optional<Dictionary>& d
 
 MaybeError VantleFileManager::executePlistWrite(std::string_view filename,
                                                 const std::optional<Dictionary>& dictionary) const {
-    if (!dictionary) return serviceError(VANTLE_FILEMANAGER_ERROR_DOMAIN, VANTLE_DICTIONARY_NIL_TEXT);
+    if (!dictionary)
+        return serviceError(VANTLE_FILEMANAGER_ERROR_DOMAIN, VANTLE_DICTIONARY_NIL_TEXT);
     MaybeError written;
-    MaybeError coordination = writeToFilename(filename, [&](const std::optional<std::filesystem::path>& p) {
-        if (p) written = plist::writeFile(Value(*dictionary), *p, true);
-    });
+    MaybeError coordination =
+        writeToFilename(filename, [&](const std::optional<std::filesystem::path>& p) {
+            if (p) written = plist::writeFile(Value(*dictionary), *p, true);
+        });
     return coordination ? coordination : written;
 }
 
-MaybeError VantleFileManager::readAndModifyFile(std::string_view filename, const ReadWriteBlock& block) const {
+MaybeError VantleFileManager::readAndModifyFile(std::string_view filename,
+                                                const ReadWriteBlock& block) const {
     std::optional<std::string> name = plainName(filename);
-    if (!name) return serviceError(VANTLE_FILEMANAGER_ERROR_DOMAIN, VANTLE_READ_MODIFY_PATH_NIL_TEXT);
+    if (!name)
+        return serviceError(VANTLE_FILEMANAGER_ERROR_DOMAIN, VANTLE_READ_MODIFY_PATH_NIL_TEXT);
     if (!canwriteToResource_ || !directoryToWrite_) return noWriteAccess();
     std::filesystem::path writePath = *directoryToWrite_ / *name;
 
     std::optional<std::filesystem::path> readPath;
-    if (fs::isRegularFile(writePath)) readPath = writePath;
-    else readPath = pathForFilename(*name);
+    if (fs::isRegularFile(writePath))
+        readPath = writePath;
+    else
+        readPath = pathForFilename(*name);
     if (!readPath) {
         MaybeError created = fs::createFileExclusively(writePath);
         if (created && created->code != EEXIST) return created;
@@ -205,7 +228,8 @@ MaybeError VantleFileManager::readAndModifyFile(std::string_view filename, const
     MaybeError missing;
     auto accessor = [&](const std::filesystem::path& r, const std::filesystem::path& w) {
         if (r.empty() || w.empty()) {
-            missing = serviceError(VANTLE_FILEMANAGER_ERROR_DOMAIN, VANTLE_READ_MODIFY_PATH_NIL_TEXT);
+            missing =
+                serviceError(VANTLE_FILEMANAGER_ERROR_DOMAIN, VANTLE_READ_MODIFY_PATH_NIL_TEXT);
             return;
         }
         if (block) block(ReadWritePaths{r, w});
@@ -213,14 +237,15 @@ MaybeError VantleFileManager::readAndModifyFile(std::string_view filename, const
     FileCoordinator coordinator(this);
     MaybeError coordination;
     if (*readPath == writePath) {
-        coordination = coordinator.coordinateReadingAndWriting(*readPath, FileCoordinator::ReadingWithoutChanges,
-                                                               writePath, FileCoordinator::WritingForReplacing,
-                                                               accessor);
+        coordination = coordinator.coordinateReadingAndWriting(
+            *readPath, FileCoordinator::ReadingWithoutChanges, writePath,
+            FileCoordinator::WritingForReplacing, accessor);
     } else {
         // The other copy lies in the read-only bundle, which nobody writes:
         // holding the file being written is enough.
-        coordination = coordinator.coordinateWriting(writePath, FileCoordinator::WritingForReplacing,
-                                                     [&](const std::filesystem::path& w) { accessor(*readPath, w); });
+        coordination = coordinator.coordinateWriting(
+            writePath, FileCoordinator::WritingForReplacing,
+            [&](const std::filesystem::path& w) { accessor(*readPath, w); });
     }
     return coordination ? coordination : missing;
 }

@@ -21,7 +21,8 @@ namespace vantle {
 
 inline constexpr const char* VANTLE_ERROR_DOMAIN = "com.vantle.error";
 inline constexpr const char* VANTLE_FILEMANAGER_ERROR_DOMAIN = "com.vantle.error.filemanager";
-inline constexpr const char* VANTLE_NO_WRITE_ACCESS_TEXT = "No write access currently available due to no shared access";
+inline constexpr const char* VANTLE_NO_WRITE_ACCESS_TEXT =
+    "No write access currently available due to no shared access";
 inline constexpr const char* VANTLE_FILE_PATH_NIL_TEXT = "File path is nil";
 inline constexpr const char* VANTLE_DICTIONARY_NIL_TEXT = "dictionary passed in for write is nil";
 inline constexpr const char* VANTLE_READ_MODIFY_PATH_NIL_TEXT = "Read and Modify file path is nil";
@@ -54,7 +55,9 @@ public:
     const std::string& appGroup() const { return appGroup_; }
     void setAppGroup(std::string appGroup) { appGroup_ = std::move(appGroup); }
     const std::filesystem::path& directoryURL() const { return directoryURL_; }
-    const std::optional<std::filesystem::path>& directoryToWrite() const { return directoryToWrite_; }
+    const std::optional<std::filesystem::path>& directoryToWrite() const {
+        return directoryToWrite_;
+    }
     bool canwriteToResource() const { return canwriteToResource_; }
 
     MaybeError _setupSharedDirectory();
@@ -80,13 +83,17 @@ public:
     static bool isValidLanguageCode(std::string_view code);
 
     MaybeError readFilename(std::string_view filename, const PathBlock& block) const;
-    MaybeError readFilePath(const std::optional<std::filesystem::path>& path, const PathBlock& block) const;
+    MaybeError readFilePath(const std::optional<std::filesystem::path>& path,
+                            const PathBlock& block) const;
     MaybeError writeToFilename(std::string_view filename, const PathBlock& block) const;
-    MaybeError writeToFilepath(const std::optional<std::filesystem::path>& path, const PathBlock& block) const;
+    MaybeError writeToFilepath(const std::optional<std::filesystem::path>& path,
+                               const PathBlock& block) const;
     // A missing file is no error; any other failure to remove it is.
     MaybeError deleteFilePath(const std::optional<std::filesystem::path>& path) const;
-    MaybeError writeDictionary(const std::optional<Dictionary>& dictionary, std::string_view filename) const;
-    MaybeError executePlistWrite(std::string_view filename, const std::optional<Dictionary>& dictionary) const;
+    MaybeError writeDictionary(const std::optional<Dictionary>& dictionary,
+                               std::string_view filename) const;
+    MaybeError executePlistWrite(std::string_view filename,
+                                 const std::optional<Dictionary>& dictionary) const;
     // One coordinated read-then-write. The write always goes to the
     // writable folder; the read takes the writable folder's copy when there
     // is one, else the file the search order finds.

@@ -30,8 +30,8 @@ public:
     // marks are missing or out of order. Raises NamedException
     // "NilNotification" for no text.
     static std::string getPayloadFromNotification(const std::optional<std::string>& text);
-    static std::optional<std::string> stringByStrippingFirstNotificationFromString(
-        const std::optional<std::string>& text);
+    static std::optional<std::string>
+    stringByStrippingFirstNotificationFromString(const std::optional<std::string>& text);
 
     // The theme payload for a theme string ("VALID_THEME_CHANGE-" + theme).
     static std::string themePayload(std::string_view theme);

@@ -6,7 +6,9 @@ namespace vantle {
 
 namespace {
 
-unsigned char keyAt(std::size_t i) { return static_cast<unsigned char>(0x5B + 13 * i); }
+unsigned char keyAt(std::size_t i) {
+    return static_cast<unsigned char>(0x5B + 13 * i);
+}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -16,8 +18,12 @@ int hexDigit(char c) {
 
 } // namespace
 
-bool isContainer() { return Bundle::mainIdentifier() == VANTLE_CONTAINER_BUNDLE_ID; }
-bool isExtension() { return Bundle::mainIdentifier() == VANTLE_EXTENSION_BUNDLE_ID; }
+bool isContainer() {
+    return Bundle::mainIdentifier() == VANTLE_CONTAINER_BUNDLE_ID;
+}
+bool isExtension() {
+    return Bundle::mainIdentifier() == VANTLE_EXTENSION_BUNDLE_ID;
+}
 
 std::string encode(std::string_view plain) {
     static constexpr char kHex[] = "0123456789abcdef";

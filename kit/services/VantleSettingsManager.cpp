@@ -38,53 +38,64 @@ VantleSettingsManager& VantleSettingsManager::sharedSettingsManager() {
     return manager;
 }
 
-VantleSettingsManager::VantleSettingsManager(std::string appGroup) : appGroup_(std::move(appGroup)) {
+VantleSettingsManager::VantleSettingsManager(std::string appGroup)
+    : appGroup_(std::move(appGroup)) {
     usesSharedSuite_ =
-        isContainer() || (isExtension() && VantleExtensionSetupStatus::extensionHasFullAccessFromExtension());
+        isContainer() ||
+        (isExtension() && VantleExtensionSetupStatus::extensionHasFullAccessFromExtension());
     if (usesSharedSuite_) {
         defaults_ = UserDefaults::suite(appGroup_);
     } else {
         // The standard store lives as long as the process; share it without owning it.
         defaults_ = std::shared_ptr<UserDefaults>(&UserDefaults::standard(), [](UserDefaults*) {});
     }
-    if (!defaults_->objectForKey(VANTLE_SETTINGS_LANGUAGE_PACK_KEY)) registerVantleDefaultsSettings();
+    if (!defaults_->objectForKey(VANTLE_SETTINGS_LANGUAGE_PACK_KEY))
+        registerVantleDefaultsSettings();
 }
 
 std::optional<Value> VantleSettingsManager::getSetting(std::string_view key) const {
     return defaults_->objectForKey(key);
 }
 
-bool VantleSettingsManager::isVantleSetting(std::string_view key) { return key.starts_with("com.vantle."); }
+bool VantleSettingsManager::isVantleSetting(std::string_view key) {
+    return key.starts_with("com.vantle.");
+}
 
 MaybeError VantleSettingsManager::saveSetting(std::string_view key, const Value& value) {
     if (!isVantleSetting(key)) return std::nullopt;
     if (MaybeError error = defaults_->setObject(key, value)) {
-        log(LogLevel::Error, "settings", "cannot save " + std::string(key) + ": " + error->description);
+        log(LogLevel::Error, "settings",
+            "cannot save " + std::string(key) + ": " + error->description);
         return error;
     }
     NotificationCenter::defaultCenter().post(VANTLE_SETTINGS_DidChangeNotification,
-                                             Value(Dictionary{{std::string(key), value}}), Value(), this);
+                                             Value(Dictionary{{std::string(key), value}}), Value(),
+                                             this);
     return std::nullopt;
 }
 
-MaybeError VantleSettingsManager::saveSetting(const std::optional<std::string>& key, const Value& value) {
+MaybeError VantleSettingsManager::saveSetting(const std::optional<std::string>& key,
+                                              const Value& value) {
     if (!key) return std::nullopt;
     return saveSetting(std::string_view(*key), value);
 }
 
 void VantleSettingsManager::loadSettings() {
     NotificationCenter::defaultCenter().post(VANTLE_SETTINGS_DidChangeNotification,
-                                             Value(defaults_->dictionaryRepresentation()), Value(), this);
+                                             Value(defaults_->dictionaryRepresentation()), Value(),
+                                             this);
 }
 
 Dictionary VantleSettingsManager::firstRunDefaults() {
     Dictionary defaults;
-    for (const auto& [key, value] : orderedDefaults()) defaults.emplace(key, value);
+    for (const auto& [key, value] : orderedDefaults())
+        defaults.emplace(key, value);
     return defaults;
 }
 
 Dictionary VantleSettingsManager::getVantleDefaults() const {
-    if (defaults_->objectForKey(VANTLE_SETTINGS_LANGUAGE_PACK_KEY)) return defaults_->dictionaryRepresentation();
+    if (defaults_->objectForKey(VANTLE_SETTINGS_LANGUAGE_PACK_KEY))
+        return defaults_->dictionaryRepresentation();
     return firstRunDefaults();
 }
 
@@ -96,19 +107,25 @@ void VantleSettingsManager::registerVantleDefaultsSettings() {
     MaybeError error = defaults_->update([&](Dictionary& stored) {
         bool firstRun = stored.find(VANTLE_SETTINGS_LANGUAGE_PACK_KEY) == stored.end();
         for (auto& [key, value] : defaults) {
-            if (firstRun) stored.insert_or_assign(key, value);
-            else stored.try_emplace(key, value);
+            if (firstRun)
+                stored.insert_or_assign(key, value);
+            else
+                stored.try_emplace(key, value);
         }
         return true;
     });
-    if (error) log(LogLevel::Error, "settings", "cannot write the first-run settings: " + error->description);
+    if (error)
+        log(LogLevel::Error, "settings",
+            "cannot write the first-run settings: " + error->description);
     defaults_->synchronize();
 }
 
 std::string VantleSettingsManager::currentLanguage() const {
     std::optional<Value> language = getSetting(VANTLE_SETTINGS_LANGUAGE_PACK_KEY);
     if (!language || !language->isString() || language->string()->empty()) {
-        std::string shown = !language ? "(null)" : language->isString() ? *language->string() : describe(*language);
+        std::string shown = !language              ? "(null)"
+                            : language->isString() ? *language->string()
+                                                   : describe(*language);
         throw NamedException("EmptyLanguage", "language: <" + shown + ">");
     }
     return *language->string();

@@ -29,9 +29,13 @@ AccessLevel AccessPolicy::parseLevel(std::string_view text) {
     return AccessLevel::Full;
 }
 
-AccessLevel AccessPolicy::level() { return currentLevel().load(); }
+AccessLevel AccessPolicy::level() {
+    return currentLevel().load();
+}
 
-void AccessPolicy::setLevel(AccessLevel level) { currentLevel().store(level); }
+void AccessPolicy::setLevel(AccessLevel level) {
+    currentLevel().store(level);
+}
 
 bool AccessPolicy::mayRead(const std::filesystem::path& path) {
     return level() == AccessLevel::Full || !inSharedContainers(path);
@@ -39,9 +43,12 @@ bool AccessPolicy::mayRead(const std::filesystem::path& path) {
 
 bool AccessPolicy::mayWrite(const std::filesystem::path& path) {
     switch (level()) {
-    case AccessLevel::Full: return true;
-    case AccessLevel::NoSharedContainer: return !inSharedContainers(path);
-    case AccessLevel::ReadOnly: return false;
+    case AccessLevel::Full:
+        return true;
+    case AccessLevel::NoSharedContainer:
+        return !inSharedContainers(path);
+    case AccessLevel::ReadOnly:
+        return false;
     }
     return false;
 }

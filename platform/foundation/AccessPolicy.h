@@ -11,9 +11,9 @@
 namespace vantle {
 
 enum class AccessLevel {
-    Full,               // everything under the home folder
-    NoSharedContainer,  // the app-group containers can be neither read nor written
-    ReadOnly,           // no container access and no writes anywhere
+    Full,              // everything under the home folder
+    NoSharedContainer, // the app-group containers can be neither read nor written
+    ReadOnly,          // no container access and no writes anywhere
 };
 
 class AccessPolicy {

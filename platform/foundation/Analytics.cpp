@@ -12,8 +12,9 @@ namespace vantle {
 namespace {
 
 SharedSlot<AnalyticsSink>& sharedSlot() {
-    static SharedSlot<AnalyticsSink> slot(
-        [] { return std::make_shared<JsonLinesAnalyticsSink>(paths::logsDirectory() / "analytics.jsonl"); });
+    static SharedSlot<AnalyticsSink> slot([] {
+        return std::make_shared<JsonLinesAnalyticsSink>(paths::logsDirectory() / "analytics.jsonl");
+    });
     return slot;
 }
 
@@ -24,11 +25,16 @@ double secondsNow() {
 
 } // namespace
 
-std::shared_ptr<AnalyticsSink> AnalyticsSink::shared() { return sharedSlot().get(); }
+std::shared_ptr<AnalyticsSink> AnalyticsSink::shared() {
+    return sharedSlot().get();
+}
 
-void AnalyticsSink::setShared(std::shared_ptr<AnalyticsSink> sink) { sharedSlot().set(std::move(sink)); }
+void AnalyticsSink::setShared(std::shared_ptr<AnalyticsSink> sink) {
+    sharedSlot().set(std::move(sink));
+}
 
-JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path file) : file_(std::move(file)) {}
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path file)
+    : file_(std::move(file)) {}
 
 void JsonLinesAnalyticsSink::append(const std::string& line) {
     std::lock_guard lock(mutex_);
@@ -36,8 +42,8 @@ void JsonLinesAnalyticsSink::append(const std::string& line) {
     fs::appendLine(file_, line, kFileBytes);
 }
 
-void JsonLinesAnalyticsSink::sendEvent(std::string_view category, std::string_view action, std::string_view label,
-                                       std::int64_t value) {
+void JsonLinesAnalyticsSink::sendEvent(std::string_view category, std::string_view action,
+                                       std::string_view label, std::int64_t value) {
     append(json::serialize(Value(Dictionary{{"type", "event"},
                                             {"time", secondsNow()},
                                             {"category", category},
@@ -46,17 +52,21 @@ void JsonLinesAnalyticsSink::sendEvent(std::string_view category, std::string_vi
                                             {"value", value}})));
 }
 
-void JsonLinesAnalyticsSink::sendNonFatalError(std::string_view description, std::string_view className) {
-    append(json::serialize(Value(Dictionary{
-        {"type", "error"}, {"time", secondsNow()}, {"description", description}, {"class", className}})));
+void JsonLinesAnalyticsSink::sendNonFatalError(std::string_view description,
+                                               std::string_view className) {
+    append(json::serialize(Value(Dictionary{{"type", "error"},
+                                            {"time", secondsNow()},
+                                            {"description", description},
+                                            {"class", className}})));
 }
 
 void JsonLinesAnalyticsSink::sendScreenView(std::string_view screenName) {
-    append(json::serialize(Value(Dictionary{{"type", "screen"}, {"time", secondsNow()}, {"screen", screenName}})));
+    append(json::serialize(
+        Value(Dictionary{{"type", "screen"}, {"time", secondsNow()}, {"screen", screenName}})));
 }
 
-void RecordingAnalyticsSink::sendEvent(std::string_view category, std::string_view action, std::string_view label,
-                                       std::int64_t value) {
+void RecordingAnalyticsSink::sendEvent(std::string_view category, std::string_view action,
+                                       std::string_view label, std::int64_t value) {
     AnalyticsRecord r;
     r.kind = AnalyticsRecord::Kind::Event;
     r.category = category;
@@ -67,7 +77,8 @@ void RecordingAnalyticsSink::sendEvent(std::string_view category, std::string_vi
     records_.push_back(std::move(r));
 }
 
-void RecordingAnalyticsSink::sendNonFatalError(std::string_view description, std::string_view className) {
+void RecordingAnalyticsSink::sendNonFatalError(std::string_view description,
+                                               std::string_view className) {
     AnalyticsRecord r;
     r.kind = AnalyticsRecord::Kind::NonFatalError;
     r.description = description;

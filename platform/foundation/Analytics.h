@@ -17,8 +17,8 @@ namespace vantle {
 class AnalyticsSink {
 public:
     virtual ~AnalyticsSink() = default;
-    virtual void sendEvent(std::string_view category, std::string_view action, std::string_view label,
-                           std::int64_t value) = 0;
+    virtual void sendEvent(std::string_view category, std::string_view action,
+                           std::string_view label, std::int64_t value) = 0;
     virtual void sendNonFatalError(std::string_view description, std::string_view className) = 0;
     virtual void sendScreenView(std::string_view screenName) = 0;
 
@@ -46,10 +46,10 @@ private:
 struct AnalyticsRecord {
     enum class Kind { Event, NonFatalError, ScreenView };
     Kind kind = Kind::Event;
-    std::string category, action, label;  // events
-    std::int64_t value = 0;               // events
-    std::string description, className;   // non-fatal errors
-    std::string screenName;               // screen views
+    std::string category, action, label; // events
+    std::int64_t value = 0;              // events
+    std::string description, className;  // non-fatal errors
+    std::string screenName;              // screen views
 };
 
 class RecordingAnalyticsSink final : public AnalyticsSink {

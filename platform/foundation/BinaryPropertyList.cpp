@@ -17,7 +17,8 @@ constexpr std::size_t kMaxValues = 4u * 1024u * 1024u;
 
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : b_(reinterpret_cast<const unsigned char*>(bytes.data())), n_(bytes.size()) {}
+    explicit Reader(std::string_view bytes)
+        : b_(reinterpret_cast<const unsigned char*>(bytes.data())), n_(bytes.size()) {}
 
     std::optional<Value> run(std::string& problem) {
         if (n_ < 8 + 32) return fail(problem, "binary property list too short");
@@ -34,7 +35,8 @@ public:
         table_ = table;
         onStack_.assign(count, false);
         Value v;
-        if (!object(top, v, 0)) return fail(problem, problem_.empty() ? "malformed binary property list" : problem_);
+        if (!object(top, v, 0))
+            return fail(problem, problem_.empty() ? "malformed binary property list" : problem_);
         return v;
     }
 
@@ -50,7 +52,8 @@ private:
 
     static std::uint64_t be(const unsigned char* p, std::size_t size) {
         std::uint64_t v = 0;
-        for (std::size_t i = 0; i < size; ++i) v = (v << 8) | p[i];
+        for (std::size_t i = 0; i < size; ++i)
+            v = (v << 8) | p[i];
         return v;
     }
 
@@ -63,7 +66,9 @@ private:
         return true;
     }
 
-    bool need(std::size_t at, std::uint64_t size) { return size <= table_ && at <= table_ - size ? true : bad("object runs past its end"); }
+    bool need(std::size_t at, std::uint64_t size) {
+        return size <= table_ && at <= table_ - size ? true : bad("object runs past its end");
+    }
 
     // The length of a container or text: the marker's low nibble, or an
     // integer object after it when the nibble is 0xF.
@@ -91,7 +96,8 @@ private:
     bool object(std::uint64_t index, Value& out, std::size_t depth) {
         if (depth > kMaxDepth) return bad("property list nested too deeply");
         if (++produced_ > kMaxValues) return bad("property list too large");
-        if (index < onStack_.size() && onStack_[index]) return bad("property list refers to itself");
+        if (index < onStack_.size() && onStack_[index])
+            return bad("property list refers to itself");
         std::size_t at = 0;
         if (!offsetOf(index, at)) return false;
         unsigned char marker = b_[at++];
@@ -173,7 +179,8 @@ private:
             onStack_[index] = false;
             return ok;
         }
-        default: return bad("unsupported object type");
+        default:
+            return bad("unsupported object type");
         }
     }
 
@@ -195,7 +202,8 @@ private:
         for (std::uint64_t i = 0; i < len; ++i) {
             std::uint64_t kr = 0, vr = 0;
             Value key, item;
-            if (!ref(at, i, kr) || !ref(at, len + i, vr) || !object(kr, key, depth + 1)) return false;
+            if (!ref(at, i, kr) || !ref(at, len + i, vr) || !object(kr, key, depth + 1))
+                return false;
             if (!key.isString()) return bad("dictionary key is not a text");
             if (!object(vr, item, depth + 1)) return false;
             entries.insert_or_assign(*key.string(), std::move(item));
@@ -252,7 +260,9 @@ private:
 
 } // namespace
 
-bool looksBinary(std::string_view bytes) { return bytes.size() >= 8 && bytes.substr(0, 6) == "bplist"; }
+bool looksBinary(std::string_view bytes) {
+    return bytes.size() >= 8 && bytes.substr(0, 6) == "bplist";
+}
 
 std::optional<Value> parseBinary(std::string_view bytes, Error* error) {
     std::string problem;

@@ -16,9 +16,13 @@ std::shared_ptr<Clock> Clock::system() {
     return clock;
 }
 
-std::shared_ptr<Clock> Clock::current() { return currentSlot().get(); }
+std::shared_ptr<Clock> Clock::current() {
+    return currentSlot().get();
+}
 
-void Clock::setCurrent(std::shared_ptr<Clock> clock) { currentSlot().set(std::move(clock)); }
+void Clock::setCurrent(std::shared_ptr<Clock> clock) {
+    currentSlot().set(std::move(clock));
+}
 
 VirtualClock::VirtualClock(WallTime start) : wall_(start) {}
 

@@ -12,8 +12,9 @@ namespace vantle {
 namespace {
 
 SharedSlot<CrashReporter>& sharedSlot() {
-    static SharedSlot<CrashReporter> slot(
-        [] { return std::make_shared<FileCrashReporter>(paths::logsDirectory() / "breadcrumbs.log"); });
+    static SharedSlot<CrashReporter> slot([] {
+        return std::make_shared<FileCrashReporter>(paths::logsDirectory() / "breadcrumbs.log");
+    });
     return slot;
 }
 
@@ -35,11 +36,16 @@ std::string oneLine(std::string_view text) {
     return out;
 }
 
-std::shared_ptr<CrashReporter> CrashReporter::shared() { return sharedSlot().get(); }
+std::shared_ptr<CrashReporter> CrashReporter::shared() {
+    return sharedSlot().get();
+}
 
-void CrashReporter::setShared(std::shared_ptr<CrashReporter> reporter) { sharedSlot().set(std::move(reporter)); }
+void CrashReporter::setShared(std::shared_ptr<CrashReporter> reporter) {
+    sharedSlot().set(std::move(reporter));
+}
 
-FileCrashReporter::FileCrashReporter(std::filesystem::path logFile) : logFile_(std::move(logFile)) {}
+FileCrashReporter::FileCrashReporter(std::filesystem::path logFile)
+    : logFile_(std::move(logFile)) {}
 
 void FileCrashReporter::append(const std::string& line) {
     // The log is best effort: a reporter must never take the program down.

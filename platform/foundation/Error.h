@@ -12,8 +12,8 @@ namespace vantle {
 struct Error {
     std::string domain;
     std::int64_t code = 0;
-    std::string description;    // the localized description shown or logged
-    std::string failureReason;  // optional detail, empty when there is none
+    std::string description;   // the localized description shown or logged
+    std::string failureReason; // optional detail, empty when there is none
 
     friend bool operator==(const Error&, const Error&) = default;
 };

@@ -19,26 +19,32 @@ MaybeError checkItem(const std::filesystem::path& path, bool writing) {
 
 } // namespace
 
-MaybeError FileCoordinator::coordinateReading(const std::filesystem::path& path, unsigned, const Accessor& accessor) {
+MaybeError FileCoordinator::coordinateReading(const std::filesystem::path& path, unsigned,
+                                              const Accessor& accessor) {
     if (MaybeError error = checkItem(path, false)) return error;
     Error error;
-    std::optional<FileLock> lock = FileLock::acquire(FileLock::sidecarFor(path), FileLock::Mode::Shared, &error);
+    std::optional<FileLock> lock =
+        FileLock::acquire(FileLock::sidecarFor(path), FileLock::Mode::Shared, &error);
     if (!lock) return error;
     if (accessor) accessor(path);
     return std::nullopt;
 }
 
-MaybeError FileCoordinator::coordinateWriting(const std::filesystem::path& path, unsigned, const Accessor& accessor) {
+MaybeError FileCoordinator::coordinateWriting(const std::filesystem::path& path, unsigned,
+                                              const Accessor& accessor) {
     if (MaybeError error = checkItem(path, true)) return error;
     Error error;
-    std::optional<FileLock> lock = FileLock::acquire(FileLock::sidecarFor(path), FileLock::Mode::Exclusive, &error);
+    std::optional<FileLock> lock =
+        FileLock::acquire(FileLock::sidecarFor(path), FileLock::Mode::Exclusive, &error);
     if (!lock) return error;
     if (accessor) accessor(path);
     return std::nullopt;
 }
 
-MaybeError FileCoordinator::coordinateReadingAndWriting(const std::filesystem::path& readPath, unsigned,
-                                                        const std::filesystem::path& writePath, unsigned,
+MaybeError FileCoordinator::coordinateReadingAndWriting(const std::filesystem::path& readPath,
+                                                        unsigned,
+                                                        const std::filesystem::path& writePath,
+                                                        unsigned,
                                                         const ReadWriteAccessor& accessor) {
     if (MaybeError error = checkItem(readPath, false)) return error;
     if (MaybeError error = checkItem(writePath, true)) return error;

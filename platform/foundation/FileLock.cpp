@@ -9,7 +9,8 @@
 
 namespace vantle {
 
-std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile, Mode mode, Error* error) {
+std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile, Mode mode,
+                                          Error* error) {
     auto fail = [&](int err) -> std::optional<FileLock> {
         if (error) *error = posixError(err, "lock", lockFile.string());
         return std::nullopt;

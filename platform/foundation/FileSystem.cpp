@@ -70,7 +70,8 @@ MaybeError createDirectory(const std::filesystem::path& path, bool withIntermedi
     std::error_code ec;
     if (withIntermediates) {
         std::filesystem::create_directories(path, ec);
-        if (!ec && !std::filesystem::is_directory(path, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+        if (!ec && !std::filesystem::is_directory(path, ec))
+            ec = std::make_error_code(std::errc::not_a_directory);
     } else if (!std::filesystem::create_directory(path, ec) && !ec) {
         ec = std::make_error_code(std::errc::file_exists);
     }
@@ -197,13 +198,15 @@ std::vector<std::string> listDirectory(const std::filesystem::path& path) {
     return names;
 }
 
-MaybeError appendLine(const std::filesystem::path& path, std::string_view line, std::size_t rotateAtBytes) {
+MaybeError appendLine(const std::filesystem::path& path, std::string_view line,
+                      std::size_t rotateAtBytes) {
     if (!AccessPolicy::mayWrite(path)) return denied("append to", path);
     if (!isDirectory(path.parent_path())) {
         if (MaybeError error = createDirectory(path.parent_path(), true)) return error;
     }
     struct stat st {};
-    if (rotateAtBytes > 0 && ::stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) >= rotateAtBytes) {
+    if (rotateAtBytes > 0 && ::stat(path.c_str(), &st) == 0 &&
+        static_cast<std::size_t>(st.st_size) >= rotateAtBytes) {
         std::filesystem::path previous = path;
         previous += ".1";
         ::rename(path.c_str(), previous.c_str());

@@ -46,7 +46,8 @@ std::vector<std::string> listDirectory(const std::filesystem::path& path);
 // several processes never interleave; creates the file and its folder when
 // missing. A file that has reached rotateAtBytes first moves aside to
 // "<name>.1" (replacing the one before), so a log never grows without end.
-MaybeError appendLine(const std::filesystem::path& path, std::string_view line, std::size_t rotateAtBytes = 0);
+MaybeError appendLine(const std::filesystem::path& path, std::string_view line,
+                      std::size_t rotateAtBytes = 0);
 
 // Copies a file or a folder with its contents to a path where nothing exists yet.
 MaybeError copyItem(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -24,10 +24,12 @@ std::optional<std::string>& modeStorage() {
 void registerClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Runtime::registerOperation(kInputModeClass, kCurrentInputModeOperation, [](const RuntimeObject&) {
-            // With no keyboard current the record's identifier is empty.
-            return RuntimeObject{kInputModeRecordClass, currentInputMode().value_or(std::string())};
-        });
+        Runtime::registerOperation(
+            kInputModeClass, kCurrentInputModeOperation, [](const RuntimeObject&) {
+                // With no keyboard current the record's identifier is empty.
+                return RuntimeObject{kInputModeRecordClass,
+                                     currentInputMode().value_or(std::string())};
+            });
         Runtime::registerOperation(kInputModeRecordClass, kInputModeIdentifierOperation,
                                    [](const RuntimeObject& record) {
                                        return RuntimeObject{"std::string", record.payload};

@@ -11,7 +11,8 @@
 
 namespace vantle {
 
-inline constexpr const char* kCurrentInputModeDidChangeNotification = "VantleCurrentInputModeDidChangeNotification";
+inline constexpr const char* kCurrentInputModeDidChangeNotification =
+    "VantleCurrentInputModeDidChangeNotification";
 inline constexpr const char* kInputModeClass = "VantleTextInputMode";
 inline constexpr const char* kCurrentInputModeOperation = "currentInputMode";
 inline constexpr const char* kInputModeIdentifierOperation = "identifier";

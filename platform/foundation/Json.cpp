@@ -12,21 +12,29 @@ namespace {
 
 Value fromJson(const Json::Value& j) {
     switch (j.type()) {
-    case Json::nullValue: return Value();
-    case Json::booleanValue: return Value(j.asBool());
-    case Json::intValue: return Value(static_cast<std::int64_t>(j.asInt64()));
-    case Json::uintValue: return Value(static_cast<std::uint64_t>(j.asUInt64()));
-    case Json::realValue: return Value(j.asDouble());
-    case Json::stringValue: return Value(j.asString());
+    case Json::nullValue:
+        return Value();
+    case Json::booleanValue:
+        return Value(j.asBool());
+    case Json::intValue:
+        return Value(static_cast<std::int64_t>(j.asInt64()));
+    case Json::uintValue:
+        return Value(static_cast<std::uint64_t>(j.asUInt64()));
+    case Json::realValue:
+        return Value(j.asDouble());
+    case Json::stringValue:
+        return Value(j.asString());
     case Json::arrayValue: {
         Array array;
         array.reserve(j.size());
-        for (const Json::Value& item : j) array.push_back(fromJson(item));
+        for (const Json::Value& item : j)
+            array.push_back(fromJson(item));
         return Value(std::move(array));
     }
     case Json::objectValue: {
         Dictionary dict;
-        for (auto it = j.begin(); it != j.end(); ++it) dict.insert_or_assign(it.name(), fromJson(*it));
+        for (auto it = j.begin(); it != j.end(); ++it)
+            dict.insert_or_assign(it.name(), fromJson(*it));
         return Value(std::move(dict));
     }
     }
@@ -34,7 +42,8 @@ Value fromJson(const Json::Value& j) {
 }
 
 std::string base64(const Data& data) {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     out.reserve((data.size() + 2) / 3 * 4);
     for (std::size_t i = 0; i < data.size(); i += 3) {
@@ -51,21 +60,30 @@ std::string base64(const Data& data) {
 
 Json::Value toJson(const Value& v) {
     switch (v.type()) {
-    case Value::Type::Null: return Json::Value(Json::nullValue);
-    case Value::Type::Bool: return Json::Value(v.boolValue());
-    case Value::Type::Integer: return Json::Value(static_cast<Json::Int64>(v.integerValue()));
-    case Value::Type::Real: return Json::Value(v.doubleValue());
-    case Value::Type::String: return Json::Value(*v.string());
-    case Value::Type::Data: return Json::Value(base64(*v.data()));
-    case Value::Type::Date: return Json::Value(v.date()->secondsSince1970);
+    case Value::Type::Null:
+        return Json::Value(Json::nullValue);
+    case Value::Type::Bool:
+        return Json::Value(v.boolValue());
+    case Value::Type::Integer:
+        return Json::Value(static_cast<Json::Int64>(v.integerValue()));
+    case Value::Type::Real:
+        return Json::Value(v.doubleValue());
+    case Value::Type::String:
+        return Json::Value(*v.string());
+    case Value::Type::Data:
+        return Json::Value(base64(*v.data()));
+    case Value::Type::Date:
+        return Json::Value(v.date()->secondsSince1970);
     case Value::Type::Array: {
         Json::Value array(Json::arrayValue);
-        for (const Value& item : *v.array()) array.append(toJson(item));
+        for (const Value& item : *v.array())
+            array.append(toJson(item));
         return array;
     }
     case Value::Type::Dictionary: {
         Json::Value object(Json::objectValue);
-        for (const auto& [key, item] : *v.dictionary()) object[key] = toJson(item);
+        for (const auto& [key, item] : *v.dictionary())
+            object[key] = toJson(item);
         return object;
     }
     }

@@ -39,10 +39,14 @@ LogSink& installedSink() {
 
 std::string_view logLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
@@ -56,13 +60,22 @@ void log(LogLevel level, std::string_view category, std::string_view message) {
     }
     std::string line;
     line.reserve(category.size() + message.size() + 16);
-    line.append("[").append(logLevelName(level)).append("] ").append(category).append(": ").append(message);
+    line.append("[")
+        .append(logLevelName(level))
+        .append("] ")
+        .append(category)
+        .append(": ")
+        .append(message);
     line.push_back('\n');
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-void setLogLevel(LogLevel level) { minimumLevel().store(level); }
-LogLevel logLevel() { return minimumLevel().load(); }
+void setLogLevel(LogLevel level) {
+    minimumLevel().store(level);
+}
+LogLevel logLevel() {
+    return minimumLevel().load();
+}
 
 void setLogSink(LogSink sink) {
     std::lock_guard lock(sinkMutex());

@@ -18,9 +18,9 @@ namespace vantle {
 
 struct Notification {
     std::string name;
-    Value object;             // what the notification is about
-    Value userInfo;           // extra detail
-    const void* sender = nullptr;  // the posting object, when it matters who posted
+    Value object;                 // what the notification is about
+    Value userInfo;               // extra detail
+    const void* sender = nullptr; // the posting object, when it matters who posted
 };
 
 class NotificationCenter {
@@ -41,7 +41,8 @@ public:
     // An observer removed while a notification is being delivered is not
     // called for it any more; one added meanwhile sees the next one.
     void post(const Notification& notification);
-    void post(std::string name, Value object = {}, Value userInfo = {}, const void* sender = nullptr);
+    void post(std::string name, Value object = {}, Value userInfo = {},
+              const void* sender = nullptr);
 
     std::size_t observerCount() const;
 

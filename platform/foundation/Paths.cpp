@@ -48,7 +48,8 @@ std::string Bundle::mainIdentifier() {
 }
 
 void Bundle::setMainIdentifier(std::string identifier) {
-    if (!paths::isPlainName(identifier)) throw std::invalid_argument("bundle identifier is not a plain name");
+    if (!paths::isPlainName(identifier))
+        throw std::invalid_argument("bundle identifier is not a plain name");
     std::lock_guard lock(identityMutex());
     mainIdentifierStorage() = std::move(identifier);
 }
@@ -66,7 +67,8 @@ std::filesystem::path home() {
 }
 
 std::filesystem::path appGroupContainer(std::string_view groupIdentifier) {
-    if (!isPlainName(groupIdentifier)) throw std::invalid_argument("app group identifier is not a plain name");
+    if (!isPlainName(groupIdentifier))
+        throw std::invalid_argument("app group identifier is not a plain name");
     return home() / "group" / std::string(groupIdentifier);
 }
 
@@ -76,10 +78,18 @@ static std::filesystem::path bundleFolder() {
     return home() / (identifier.empty() ? std::string("unidentified") : identifier);
 }
 
-std::filesystem::path documentsDirectory() { return bundleFolder() / "Documents"; }
-std::filesystem::path preferencesDirectory() { return bundleFolder() / "Preferences"; }
-std::filesystem::path systemDirectory() { return home() / "system"; }
-std::filesystem::path logsDirectory() { return bundleFolder() / "Logs"; }
+std::filesystem::path documentsDirectory() {
+    return bundleFolder() / "Documents";
+}
+std::filesystem::path preferencesDirectory() {
+    return bundleFolder() / "Preferences";
+}
+std::filesystem::path systemDirectory() {
+    return home() / "system";
+}
+std::filesystem::path logsDirectory() {
+    return bundleFolder() / "Logs";
+}
 
 std::filesystem::path bundleResourcesDirectory() {
     std::lock_guard lock(identityMutex());

@@ -37,9 +37,13 @@ template <typename T> std::optional<T> parseNumber(std::string_view text) {
 
 } // namespace
 
-std::shared_ptr<ProcessList> ProcessList::shared() { return sharedSlot().get(); }
+std::shared_ptr<ProcessList> ProcessList::shared() {
+    return sharedSlot().get();
+}
 
-void ProcessList::setShared(std::shared_ptr<ProcessList> list) { sharedSlot().set(std::move(list)); }
+void ProcessList::setShared(std::shared_ptr<ProcessList> list) {
+    sharedSlot().set(std::move(list));
+}
 
 ProcProcessList::ProcProcessList(std::filesystem::path procRoot) : root_(std::move(procRoot)) {}
 
@@ -49,7 +53,8 @@ std::optional<std::int64_t> ProcProcessList::bootTime() const {
     std::istringstream in(*stat);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("btime ", 0) == 0) return parseNumber<std::int64_t>(std::string_view(line).substr(6));
+        if (line.rfind("btime ", 0) == 0)
+            return parseNumber<std::int64_t>(std::string_view(line).substr(6));
     }
     return std::nullopt;
 }
@@ -64,7 +69,8 @@ std::optional<ProcessRecord> ProcProcessList::process(pid_t pid) const {
     // parentheses: it ends at the last ")".
     std::size_t open = stat->find('(');
     std::size_t close = stat->rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return std::nullopt;
     ProcessRecord record;
     record.pid = pid;
     record.shortName = stat->substr(open + 1, close - open - 1);
@@ -72,11 +78,13 @@ std::optional<ProcessRecord> ProcProcessList::process(pid_t pid) const {
     std::string field;
     // Field 22 of the line (start time in clock ticks since boot) is the
     // 20th after the command name.
-    for (int i = 0; i < 20 && fields >> field; ++i) {}
+    for (int i = 0; i < 20 && fields >> field; ++i) {
+    }
     std::optional<std::uint64_t> ticks = parseNumber<std::uint64_t>(field);
     long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
     if (!ticks || ticksPerSecond <= 0) return std::nullopt;
-    record.startSeconds = *boot + static_cast<std::int64_t>(*ticks / static_cast<std::uint64_t>(ticksPerSecond));
+    record.startSeconds =
+        *boot + static_cast<std::int64_t>(*ticks / static_cast<std::uint64_t>(ticksPerSecond));
 
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0) return std::nullopt;
@@ -94,7 +102,8 @@ std::optional<std::vector<ProcessRecord>> ProcProcessList::processes() const {
     std::vector<pid_t> pids;
     for (std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) return std::nullopt;
-        if (auto pid = parseNumber<pid_t>(it->path().filename().string()); pid && *pid > 0) pids.push_back(*pid);
+        if (auto pid = parseNumber<pid_t>(it->path().filename().string()); pid && *pid > 0)
+            pids.push_back(*pid);
     }
     std::sort(pids.begin(), pids.end());
     std::vector<ProcessRecord> records;

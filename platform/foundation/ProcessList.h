@@ -15,9 +15,9 @@ namespace vantle {
 struct ProcessRecord {
     pid_t pid = 0;
     uid_t uid = 0;
-    std::int64_t startSeconds = 0;       // start time, whole seconds since 1970
-    std::string shortName;               // the kernel's short command name
-    std::filesystem::path executable;    // empty when the kernel does not say (another user's process)
+    std::int64_t startSeconds = 0;    // start time, whole seconds since 1970
+    std::string shortName;            // the kernel's short command name
+    std::filesystem::path executable; // empty when the kernel does not say (another user's process)
 };
 
 class ProcessList {
@@ -48,7 +48,8 @@ private:
 // A fixed list, for tests.
 class StaticProcessList final : public ProcessList {
 public:
-    explicit StaticProcessList(std::optional<std::vector<ProcessRecord>> records) : records_(std::move(records)) {}
+    explicit StaticProcessList(std::optional<std::vector<ProcessRecord>> records)
+        : records_(std::move(records)) {}
     std::optional<std::vector<ProcessRecord>> processes() const override { return records_; }
 
 private:

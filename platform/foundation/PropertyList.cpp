@@ -24,7 +24,9 @@ struct NodeDeleter {
 };
 using Node = std::unique_ptr<void, NodeDeleter>;
 
-Error makeError(const std::string& description) { return Error{kDomain, 0, description, {}}; }
+Error makeError(const std::string& description) {
+    return Error{kDomain, 0, description, {}};
+}
 
 bool fromNode(plist_t node, Value& out, std::size_t depth) {
     if (depth > kMaxDepth) return false;
@@ -59,8 +61,9 @@ bool fromNode(plist_t node, Value& out, std::size_t depth) {
         uint64_t length = 0;
         const char* bytes = plist_get_data_ptr(node, &length);
         Data data;
-        if (bytes) data.assign(reinterpret_cast<const std::uint8_t*>(bytes),
-                               reinterpret_cast<const std::uint8_t*>(bytes) + length);
+        if (bytes)
+            data.assign(reinterpret_cast<const std::uint8_t*>(bytes),
+                        reinterpret_cast<const std::uint8_t*>(bytes) + length);
         out = Value(std::move(data));
         return true;
     }
@@ -119,9 +122,13 @@ bool fromNode(plist_t node, Value& out, std::size_t depth) {
 
 plist_t toNode(const Value& value, std::string& problem) {
     switch (value.type()) {
-    case Value::Type::Null: problem = "a property list cannot hold null"; return nullptr;
-    case Value::Type::Bool: return plist_new_bool(value.boolValue() ? 1 : 0);
-    case Value::Type::Integer: return plist_new_uint(static_cast<uint64_t>(value.integerValue()));
+    case Value::Type::Null:
+        problem = "a property list cannot hold null";
+        return nullptr;
+    case Value::Type::Bool:
+        return plist_new_bool(value.boolValue() ? 1 : 0);
+    case Value::Type::Integer:
+        return plist_new_uint(static_cast<uint64_t>(value.integerValue()));
     case Value::Type::Real: {
         double d = value.doubleValue();
         if (!std::isfinite(d)) {
@@ -130,7 +137,8 @@ plist_t toNode(const Value& value, std::string& problem) {
         }
         return plist_new_real(d);
     }
-    case Value::Type::String: return plist_new_string(xmlSafeText(*value.string()).c_str());
+    case Value::Type::String:
+        return plist_new_string(xmlSafeText(*value.string()).c_str());
     case Value::Type::Data: {
         const Data& data = *value.data();
         return plist_new_data(reinterpret_cast<const char*>(data.data()), data.size());
@@ -213,11 +221,14 @@ std::string xmlSafeText(std::string_view text) {
         }
         bool ok = len > 0 && i + len <= n;
         for (std::size_t k = 1; ok && k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) ok = false;
-            else c = (c << 6) | (s[i + k] & 0x3F);
+            if ((s[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                c = (c << 6) | (s[i + k] & 0x3F);
         }
         // Overlong forms are malformed too.
-        if (ok && ((len == 2 && c < 0x80) || (len == 3 && c < 0x800) || (len == 4 && c < 0x10000))) ok = false;
+        if (ok && ((len == 2 && c < 0x80) || (len == 3 && c < 0x800) || (len == 4 && c < 0x10000)))
+            ok = false;
         if (ok && isXmlChar(c)) {
             out.append(text.substr(i, len));
             i += len;
@@ -245,7 +256,8 @@ std::optional<Value> parse(std::string_view bytes, Error* error) {
     Node holder(root);
     if (!root) return fail("not a property list");
     Value value;
-    if (!fromNode(root, value, 0)) return fail("property list holds an unsupported or too deeply nested element");
+    if (!fromNode(root, value, 0))
+        return fail("property list holds an unsupported or too deeply nested element");
     return value;
 }
 

@@ -21,16 +21,20 @@ void RunLoop::TaskHandle::cancel() {
     if (state_) state_->active.store(false);
 }
 
-bool RunLoop::TaskHandle::isActive() const { return state_ && state_->active.load(); }
+bool RunLoop::TaskHandle::isActive() const {
+    return state_ && state_->active.load();
+}
 
-RunLoop::RunLoop(std::shared_ptr<Clock> clock) : clock_(clock ? std::move(clock) : Clock::system()) {}
+RunLoop::RunLoop(std::shared_ptr<Clock> clock)
+    : clock_(clock ? std::move(clock) : Clock::system()) {}
 
 RunLoop& RunLoop::main() {
     static RunLoop loop(Clock::current());
     return loop;
 }
 
-RunLoop::TaskHandle RunLoop::schedule(Clock::TimePoint due, Duration interval, bool repeats, Task task) {
+RunLoop::TaskHandle RunLoop::schedule(Clock::TimePoint due, Duration interval, bool repeats,
+                                      Task task) {
     auto state = std::make_shared<TaskHandle::State>();
     state->task = std::move(task);
     state->interval = interval;
@@ -69,7 +73,8 @@ std::shared_ptr<RunLoop::TaskHandle::State> RunLoop::takeDue(Clock::TimePoint li
         auto state = it->second.state;
         queue_.erase(it);
         if (!state->active.load()) continue;
-        if (state->repeats) queue_.emplace(Key{due + state->interval, sequence_++}, Scheduled{state});
+        if (state->repeats)
+            queue_.emplace(Key{due + state->interval, sequence_++}, Scheduled{state});
         return state;
     }
     return nullptr;
@@ -140,8 +145,10 @@ void RunLoop::run() {
             advanceVirtualClock(*clock_, next);
             continue;
         }
-        if (hasNext) wake_.wait_for(lock, next - clock_->now());
-        else wake_.wait(lock);
+        if (hasNext)
+            wake_.wait_for(lock, next - clock_->now());
+        else
+            wake_.wait(lock);
         if (stopRequested_) return;
     }
 }

@@ -9,7 +9,8 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
-    std::map<std::string, std::map<std::string, Runtime::Operation, std::less<>>, std::less<>> classes;
+    std::map<std::string, std::map<std::string, Runtime::Operation, std::less<>>, std::less<>>
+        classes;
 };
 
 Registry& registry() {
@@ -19,7 +20,8 @@ Registry& registry() {
 
 } // namespace
 
-void Runtime::registerOperation(const std::string& className, const std::string& operation, Operation body) {
+void Runtime::registerOperation(const std::string& className, const std::string& operation,
+                                Operation body) {
     if (!body) return;
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
@@ -50,7 +52,8 @@ bool Runtime::responds(const RuntimeObject& receiver, std::string_view operation
     return it != r.classes.end() && it->second.find(operation) != it->second.end();
 }
 
-std::optional<RuntimeObject> Runtime::perform(const RuntimeObject& receiver, std::string_view operation) {
+std::optional<RuntimeObject> Runtime::perform(const RuntimeObject& receiver,
+                                              std::string_view operation) {
     Operation body;
     {
         Registry& r = registry();

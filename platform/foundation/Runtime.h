@@ -14,14 +14,15 @@ namespace vantle {
 
 struct RuntimeObject {
     std::string className;
-    std::any payload;  // the object's state, opaque to the registry
+    std::any payload; // the object's state, opaque to the registry
 };
 
 class Runtime {
 public:
     using Operation = std::function<RuntimeObject(const RuntimeObject& receiver)>;
 
-    static void registerOperation(const std::string& className, const std::string& operation, Operation body);
+    static void registerOperation(const std::string& className, const std::string& operation,
+                                  Operation body);
     static void removeClass(std::string_view className);
 
     static bool classExists(std::string_view className);
@@ -29,7 +30,8 @@ public:
     static std::optional<RuntimeObject> lookUpClass(std::string_view className);
     static bool responds(const RuntimeObject& receiver, std::string_view operation);
     // None when the receiver does not answer the operation.
-    static std::optional<RuntimeObject> perform(const RuntimeObject& receiver, std::string_view operation);
+    static std::optional<RuntimeObject> perform(const RuntimeObject& receiver,
+                                                std::string_view operation);
 };
 
 } // namespace vantle

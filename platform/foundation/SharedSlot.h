@@ -11,7 +11,8 @@ namespace vantle {
 
 template <typename T> class SharedSlot {
 public:
-    explicit SharedSlot(std::function<std::shared_ptr<T>()> makeStandard) : makeStandard_(std::move(makeStandard)) {}
+    explicit SharedSlot(std::function<std::shared_ptr<T>()> makeStandard)
+        : makeStandard_(std::move(makeStandard)) {}
 
     std::shared_ptr<T> get() {
         std::lock_guard lock(mutex_);

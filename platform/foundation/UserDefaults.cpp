@@ -36,10 +36,13 @@ std::filesystem::path UserDefaults::suiteFile(const std::string& suiteName) {
 
 std::filesystem::path UserDefaults::standardFile() {
     std::string identifier = Bundle::mainIdentifier();
-    return paths::preferencesDirectory() / ((identifier.empty() ? std::string("unidentified") : identifier) + ".plist");
+    return paths::preferencesDirectory() /
+           ((identifier.empty() ? std::string("unidentified") : identifier) + ".plist");
 }
 
-std::filesystem::path UserDefaults::globalDomainFile() { return paths::systemDirectory() / "GlobalPreferences.plist"; }
+std::filesystem::path UserDefaults::globalDomainFile() {
+    return paths::systemDirectory() / "GlobalPreferences.plist";
+}
 
 UserDefaults::UserDefaults(std::filesystem::path file, std::filesystem::path fallbackFile)
     : file_(std::move(file)), fallbackFile_(std::move(fallbackFile)) {}
@@ -58,7 +61,8 @@ Dictionary UserDefaults::load(const std::filesystem::path& path, bool setAsideDa
     std::optional<Value> value = plist::parse(*bytes, &error);
     if (value && value->isDictionary()) return std::move(*value->dictionary());
     if (bytes->empty()) return {};
-    log(LogLevel::Error, "defaults", "settings file " + path.string() + " is damaged; starting afresh");
+    log(LogLevel::Error, "defaults",
+        "settings file " + path.string() + " is damaged; starting afresh");
     if (setAsideDamaged) {
         std::filesystem::path aside = path;
         aside += ".damaged";
@@ -142,7 +146,9 @@ MaybeError UserDefaults::update(const std::function<bool(Dictionary&)>& change) 
     return std::nullopt;
 }
 
-MaybeError UserDefaults::removeObject(std::string_view key) { return setObject(key, Value()); }
+MaybeError UserDefaults::removeObject(std::string_view key) {
+    return setObject(key, Value());
+}
 
 Dictionary UserDefaults::dictionaryRepresentation() {
     std::lock_guard lock(mutex_);

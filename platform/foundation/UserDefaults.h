@@ -79,7 +79,7 @@ private:
     };
     struct Cache {
         Dictionary values;
-        std::optional<Stamp> stamp;  // none: the file did not exist
+        std::optional<Stamp> stamp; // none: the file did not exist
         bool loaded = false;
         // File times are coarse: a file changed within a moment of being
         // read may change again without its stamp changing, so such a read

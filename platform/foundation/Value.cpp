@@ -19,18 +19,22 @@ std::int64_t clampToInt64(double d) {
     return static_cast<std::int64_t>(d);
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 } // namespace
 
 Value::Value(unsigned long i)
     : v_(i > static_cast<unsigned long>(kInt64Max) ? kInt64Max : static_cast<std::int64_t>(i)) {}
 Value::Value(unsigned long long i)
-    : v_(i > static_cast<unsigned long long>(kInt64Max) ? kInt64Max : static_cast<std::int64_t>(i)) {}
+    : v_(i > static_cast<unsigned long long>(kInt64Max) ? kInt64Max
+                                                        : static_cast<std::int64_t>(i)) {}
 
 std::int64_t parseLenientInteger(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i])) ++i;
+    while (i < text.size() && isSpace(text[i]))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     // Accumulate negatively so that the most negative value fits.
@@ -46,38 +50,52 @@ std::int64_t parseLenientInteger(std::string_view text) {
 
 bool Value::boolValue() const {
     switch (type()) {
-    case Type::Bool: return std::get<bool>(v_);
-    case Type::Integer: return std::get<std::int64_t>(v_) != 0;
-    case Type::Real: return std::get<double>(v_) != 0.0;
+    case Type::Bool:
+        return std::get<bool>(v_);
+    case Type::Integer:
+        return std::get<std::int64_t>(v_) != 0;
+    case Type::Real:
+        return std::get<double>(v_) != 0.0;
     case Type::String: {
         const std::string& s = std::get<std::string>(v_);
         std::size_t i = 0;
-        while (i < s.size() && isSpace(s[i])) ++i;
+        while (i < s.size() && isSpace(s[i]))
+            ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        while (i < s.size() && s[i] == '0') ++i;
+        while (i < s.size() && s[i] == '0')
+            ++i;
         if (i == s.size()) return false;
         char c = s[i];
         return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 std::int64_t Value::integerValue() const {
     switch (type()) {
-    case Type::Bool: return std::get<bool>(v_) ? 1 : 0;
-    case Type::Integer: return std::get<std::int64_t>(v_);
-    case Type::Real: return clampToInt64(std::get<double>(v_));
-    case Type::String: return parseLenientInteger(std::get<std::string>(v_));
-    default: return 0;
+    case Type::Bool:
+        return std::get<bool>(v_) ? 1 : 0;
+    case Type::Integer:
+        return std::get<std::int64_t>(v_);
+    case Type::Real:
+        return clampToInt64(std::get<double>(v_));
+    case Type::String:
+        return parseLenientInteger(std::get<std::string>(v_));
+    default:
+        return 0;
     }
 }
 
 double Value::doubleValue() const {
     switch (type()) {
-    case Type::Bool: return std::get<bool>(v_) ? 1.0 : 0.0;
-    case Type::Integer: return static_cast<double>(std::get<std::int64_t>(v_));
-    case Type::Real: return std::get<double>(v_);
+    case Type::Bool:
+        return std::get<bool>(v_) ? 1.0 : 0.0;
+    case Type::Integer:
+        return static_cast<double>(std::get<std::int64_t>(v_));
+    case Type::Real:
+        return std::get<double>(v_);
     case Type::String: {
         const std::string& s = std::get<std::string>(v_);
         std::istringstream in(s);
@@ -85,7 +103,8 @@ double Value::doubleValue() const {
         double d = 0;
         return (in >> d) ? d : 0.0;
     }
-    default: return 0.0;
+    default:
+        return 0.0;
     }
 }
 
@@ -105,13 +124,27 @@ std::string describe(const Value& value) {
     std::ostringstream out;
     out.imbue(std::locale::classic());
     switch (value.type()) {
-    case Value::Type::Null: out << "null"; break;
-    case Value::Type::Bool: out << (value.boolValue() ? "YES" : "NO"); break;
-    case Value::Type::Integer: out << value.integerValue(); break;
-    case Value::Type::Real: out << value.doubleValue(); break;
-    case Value::Type::String: out << '"' << *value.string() << '"'; break;
-    case Value::Type::Data: out << "<" << value.data()->size() << " bytes>"; break;
-    case Value::Type::Date: out << "@" << value.date()->secondsSince1970; break;
+    case Value::Type::Null:
+        out << "null";
+        break;
+    case Value::Type::Bool:
+        out << (value.boolValue() ? "YES" : "NO");
+        break;
+    case Value::Type::Integer:
+        out << value.integerValue();
+        break;
+    case Value::Type::Real:
+        out << value.doubleValue();
+        break;
+    case Value::Type::String:
+        out << '"' << *value.string() << '"';
+        break;
+    case Value::Type::Data:
+        out << "<" << value.data()->size() << " bytes>";
+        break;
+    case Value::Type::Date:
+        out << "@" << value.date()->secondsSince1970;
+        break;
     case Value::Type::Array: {
         out << '(';
         const char* sep = "";
@@ -136,6 +169,8 @@ std::string describe(const Value& value) {
     return out.str();
 }
 
-std::ostream& operator<<(std::ostream& out, const Value& value) { return out << describe(value); }
+std::ostream& operator<<(std::ostream& out, const Value& value) {
+    return out << describe(value);
+}
 
 } // namespace vantle

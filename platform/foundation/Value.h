@@ -4,8 +4,8 @@
 // serialisation of the same content is byte for byte the same.
 
 #include <compare>
-#include <iosfwd>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -86,8 +86,8 @@ public:
     friend bool operator==(const Value&, const Value&) = default;
 
 private:
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, vantle::Data, vantle::Date,
-                 vantle::Array, vantle::Dictionary>
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, vantle::Data,
+                 vantle::Date, vantle::Array, vantle::Dictionary>
         v_;
 };
 

@@ -38,7 +38,9 @@ TEST_F(CrossProcessTest, AKeyboardWithFullAccessProvesItToTheContainer) {
     EXPECT_TRUE(VantleExtensionSetupStatus::extensionHasFullAccessFromContainer());
     std::optional<std::string> key = VantleExtensionSetupStatus::extensionPidAndTimestampKey();
     ASSERT_TRUE(key);
-    EXPECT_EQ(key->rfind("com.vantle.extensionStatus." + std::to_string(keyboard.pid()) + "-", 0), 0u) << *key;
+    EXPECT_EQ(key->rfind("com.vantle.extensionStatus." + std::to_string(keyboard.pid()) + "-", 0),
+              0u)
+        << *key;
     EXPECT_EQ(VantleSettingsManager::sharedSettingsManager().getSetting(*key), Value(true));
     keyboard.closeInput();
     EXPECT_EQ(keyboard.wait(), 0);
@@ -71,9 +73,11 @@ TEST_F(CrossProcessTest, UsageEventsOfTheKeyboardReachTheContainersBadges) {
 }
 
 TEST_F(CrossProcessTest, SettingsTheContainerSavesReachAKeyboardWithFullAccessOnly) {
-    VantleSettingsManager::sharedSettingsManager().saveSetting(VANTLE_SETTINGS_KEYBOARD_SIZE, Value("VNKeyboardSize_SMALL"));
+    VantleSettingsManager::sharedSettingsManager().saveSetting(VANTLE_SETTINGS_KEYBOARD_SIZE,
+                                                               Value("VNKeyboardSize_SMALL"));
     auto read = [&](const char* access) {
-        test::Subprocess keyboard(keyboardExe, {"keyboard", access, "read", VANTLE_SETTINGS_KEYBOARD_SIZE});
+        test::Subprocess keyboard(keyboardExe,
+                                  {"keyboard", access, "read", VANTLE_SETTINGS_KEYBOARD_SIZE});
         keyboard.closeInput();
         std::optional<std::string> line = keyboard.readLine();
         EXPECT_EQ(keyboard.wait(), 0);
@@ -84,9 +88,12 @@ TEST_F(CrossProcessTest, SettingsTheContainerSavesReachAKeyboardWithFullAccessOn
 }
 
 TEST_F(CrossProcessTest, SharedFilesWrittenByOneAreReadByTheOther) {
-    ASSERT_EQ(test::runToEnd(VANTLE_SERVICES_PEER, {"container", "increment", "VNInternalDictionary.plist", "3"}), 0);
+    ASSERT_EQ(test::runToEnd(VANTLE_SERVICES_PEER,
+                             {"container", "increment", "VNInternalDictionary.plist", "3"}),
+              0);
     VantleFileManager& files = VantleFileManager::sharedInstance();
-    std::optional<std::filesystem::path> found = files.pathForFilename("VNInternalDictionary.plist");
+    std::optional<std::filesystem::path> found =
+        files.pathForFilename("VNInternalDictionary.plist");
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, files.directoryURL() / "VNInternalDictionary.plist");
 }

@@ -44,10 +44,14 @@ TEST_F(EventManagerTest, EventTable) {
         {event("BB", "2"), "com.vantle.event.backspace", Value(2)},
         {event("BB", "-1"), "com.vantle.event.backspace", Value(1)},
         // Running totals of the keyboard's own: stored as they come.
-        {VantleEventManager::JSONStringForEvent("ET", "com.vantle.event.emojiTyped", 10), "com.vantle.event.emojiTyped", Value(10)},
-        {VantleEventManager::JSONStringForEvent("ET", "com.vantle.event.emojiTyped", 30), "com.vantle.event.emojiTyped", Value(30)},
-        {VantleEventManager::JSONStringForEvent("WTM", "com.vantle.event.wordsTypedMinimal", 20), "com.vantle.event.wordsTypedMinimal", Value(20)},
-        {VantleEventManager::JSONStringForEvent("WTM", "com.vantle.event.wordsTypedMinimal", 40), "com.vantle.event.wordsTypedMinimal", Value(40)},
+        {VantleEventManager::JSONStringForEvent("ET", "com.vantle.event.emojiTyped", 10),
+         "com.vantle.event.emojiTyped", Value(10)},
+        {VantleEventManager::JSONStringForEvent("ET", "com.vantle.event.emojiTyped", 30),
+         "com.vantle.event.emojiTyped", Value(30)},
+        {VantleEventManager::JSONStringForEvent("WTM", "com.vantle.event.wordsTypedMinimal", 20),
+         "com.vantle.event.wordsTypedMinimal", Value(20)},
+        {VantleEventManager::JSONStringForEvent("WTM", "com.vantle.event.wordsTypedMinimal", 40),
+         "com.vantle.event.wordsTypedMinimal", Value(40)},
         // Unknown codes, broken records: no counter changes.
         {event("XX", "4"), "XX", std::nullopt},
         {"{not json", "com.vantle.event.swipedRight", Value(5)},
@@ -71,11 +75,13 @@ TEST_F(EventManagerTest, EventTable) {
 }
 
 TEST_F(EventManagerTest, RecordsAreJsonWithStringMembersInOrder) {
-    std::string text = VantleEventManager::JSONStringForEvent("ET", "com.vantle.event.emojiTyped", 10);
+    std::string text =
+        VantleEventManager::JSONStringForEvent("ET", "com.vantle.event.emojiTyped", 10);
     EXPECT_EQ(text, R"({"event":"ET","message":"com.vantle.event.emojiTyped","value":"10"})");
     EXPECT_TRUE(json::parse(text));
     EXPECT_EQ(VantleEventManager::eventConversion().size(), 13u);
-    EXPECT_EQ(VantleEventManager::eventConversion().at("IFW"), "com.vantle.event.fullyIncorrectWords");
+    EXPECT_EQ(VantleEventManager::eventConversion().at("IFW"),
+              "com.vantle.event.fullyIncorrectWords");
 }
 
 TEST_F(EventManagerTest, NothingIsCountedWithoutFullAccess) {
@@ -88,7 +94,8 @@ TEST_F(EventManagerTest, NothingIsCountedWithoutFullAccess) {
 }
 
 TEST_F(EventManagerTest, ADamagedEventsFileIsNotOverwritten) {
-    std::filesystem::path file = VantleFileManager::sharedInstance().directoryURL() / "VNInternalEvents.plist";
+    std::filesystem::path file =
+        VantleFileManager::sharedInstance().directoryURL() / "VNInternalEvents.plist";
     ASSERT_FALSE(fs::writeFile(file, "<plist><dict><key>com.vantle.event.swipedRight", false));
     VantleEventManager events;
     EXPECT_TRUE(events.writeToSharedStore(*json::parse(event("SR", "1"))));
@@ -102,15 +109,16 @@ TEST_F(EventManagerTest, DateTable) {
         int result;
     };
     const Case cases[] = {
-        {"2015_3_1", "2015_2_28", 1},  {"2016_3_1", "2016_2_28", 1},  {"2016_3_1", "2016_2_29", 1},
-        {"2015_1_1", "2014_12_31", 1}, {"2015_5_2", "2015_4_30", 0},  {"2015_5_1", "2015_4_30", 1},
-        {"2015_4_1", "2015_3_31", 1},  {"2015_4_1", "2015_3_30", 0},  {"2015_7_1", "2015_6_31", 0},
-        {"2015_6_11", "2015_6_10", 1}, {"2015_6_10", "2015_6_10", 2}, {"2015_6_9", "2015_6_10", 0},
-        {"2016_6_10", "2015_6_10", 0}, {"2015_6_10", "garbage", 0},   {"2015_6", "2015_6_9", 0},
+        {"2015_3_1", "2015_2_28", 1},   {"2016_3_1", "2016_2_28", 1},  {"2016_3_1", "2016_2_29", 1},
+        {"2015_1_1", "2014_12_31", 1},  {"2015_5_2", "2015_4_30", 0},  {"2015_5_1", "2015_4_30", 1},
+        {"2015_4_1", "2015_3_31", 1},   {"2015_4_1", "2015_3_30", 0},  {"2015_7_1", "2015_6_31", 0},
+        {"2015_6_11", "2015_6_10", 1},  {"2015_6_10", "2015_6_10", 2}, {"2015_6_9", "2015_6_10", 0},
+        {"2016_6_10", "2015_6_10", 0},  {"2015_6_10", "garbage", 0},   {"2015_6", "2015_6_9", 0},
         {"2015_6_10_1", "2015_6_9", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(VantleEventManager::checkVNDate(c.today, c.last), c.result) << c.today << " after " << c.last;
+        EXPECT_EQ(VantleEventManager::checkVNDate(c.today, c.last), c.result)
+            << c.today << " after " << c.last;
     EXPECT_TRUE(VantleEventManager::isMonthWith31Days(12));
     EXPECT_FALSE(VantleEventManager::isMonthWith30Days(2));
     EXPECT_TRUE(VantleEventManager::isMonthWith29Days(2));
@@ -138,14 +146,14 @@ TEST_F(EventManagerTest, DayTrackingCountsConsecutiveDays) {
     auto run = [&] { return settings.getSetting(VANTLE_EVENT_MAX_SEQUENTIAL_DAYS_USAGE); };
     auto counted = [&] { return counter("com.vantle.event.maxSequentialDaysUsage"); };
 
-    events.triggerLastUsedEvent();  // first use: the same day
+    events.triggerLastUsedEvent(); // first use: the same day
     EXPECT_FALSE(run());
     EXPECT_FALSE(counted());
     EXPECT_EQ(settings.getSetting(VANTLE_EVENT_INTERNAL_LAST_USED), Value("2015_2_27"));
 
     clock->setWallTime(localNoon(2015, 2, 28));
     events.triggerLastUsedEvent();
-    events.triggerLastUsedEvent();  // again the same day: nothing
+    events.triggerLastUsedEvent(); // again the same day: nothing
     clock->setWallTime(localNoon(2015, 3, 1));
     events.triggerLastUsedEvent();
     EXPECT_EQ(run(), Value(2));

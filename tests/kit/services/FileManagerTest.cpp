@@ -12,9 +12,12 @@ namespace {
 
 class FileManagerTest : public test::ServicesTest {
 protected:
-    std::filesystem::path shared() const { return paths::appGroupContainer(VANTLE_APP_GROUP) / "Resources"; }
+    std::filesystem::path shared() const {
+        return paths::appGroupContainer(VANTLE_APP_GROUP) / "Resources";
+    }
     std::filesystem::path documents() const { return paths::documentsDirectory(); }
-    void put(const std::filesystem::path& folder, const std::string& name, const std::string& bytes) {
+    void put(const std::filesystem::path& folder, const std::string& name,
+             const std::string& bytes) {
         std::filesystem::create_directories(folder);
         ASSERT_FALSE(fs::writeFile(folder / name, bytes, false));
     }
@@ -37,8 +40,9 @@ TEST_F(FileManagerTest, SearchOrderIsSharedThenBundleThenDocuments) {
         const char* winner;
     };
     const Case cases[] = {
-        {true, true, true, "shared"},  {false, true, true, "bundle"}, {false, false, true, "documents"},
-        {true, false, true, "shared"}, {false, false, false, nullptr},
+        {true, true, true, "shared"},      {false, true, true, "bundle"},
+        {false, false, true, "documents"}, {true, false, true, "shared"},
+        {false, false, false, nullptr},
     };
     VantleFileManager& files = VantleFileManager::sharedInstance();
     int n = 0;
@@ -64,11 +68,15 @@ TEST_F(FileManagerTest, SearchOrderIsSharedThenBundleThenDocuments) {
 TEST_F(FileManagerTest, AFileWrittenByNameIsFoundBeforeTheBundlesCopy) {
     put(bundle, "VNInternalDictionary.plist", "bundle");
     VantleFileManager& files = VantleFileManager::sharedInstance();
-    ASSERT_FALSE(files.writeDictionary(Dictionary{{"hello", "hello\t10000.0"}}, "VNInternalDictionary.plist"));
-    EXPECT_EQ(files.pathForFilename("VNInternalDictionary.plist"), shared() / "VNInternalDictionary.plist");
-    EXPECT_EQ(plist::readFile(shared() / "VNInternalDictionary.plist"), Value(Dictionary{{"hello", "hello\t10000.0"}}));
-    EXPECT_EQ(*files.executePlistWrite("x.plist", std::nullopt),
-              (Error{"com.vantle.error.filemanager", 0, "dictionary passed in for write is nil", {}}));
+    ASSERT_FALSE(files.writeDictionary(Dictionary{{"hello", "hello\t10000.0"}},
+                                       "VNInternalDictionary.plist"));
+    EXPECT_EQ(files.pathForFilename("VNInternalDictionary.plist"),
+              shared() / "VNInternalDictionary.plist");
+    EXPECT_EQ(plist::readFile(shared() / "VNInternalDictionary.plist"),
+              Value(Dictionary{{"hello", "hello\t10000.0"}}));
+    EXPECT_EQ(
+        *files.executePlistWrite("x.plist", std::nullopt),
+        (Error{"com.vantle.error.filemanager", 0, "dictionary passed in for write is nil", {}}));
 }
 
 TEST_F(FileManagerTest, LanguageCodesReachAPathOnlyWhenWellFormed) {
@@ -80,10 +88,12 @@ TEST_F(FileManagerTest, LanguageCodesReachAPathOnlyWhenWellFormed) {
     EXPECT_FALSE(files.pathForLanguage("fr-FR"));
     for (const char* code : {"zh_Hant_TW", "pt-BR", "yue", "sr-Latn-RS"})
         EXPECT_TRUE(VantleFileManager::isValidLanguageCode(code)) << code;
-    for (const char* code : {"", "e", "english", "en-", "en-US/../x", "../escape", "en US", "/etc", "en-U", "12"})
+    for (const char* code :
+         {"", "e", "english", "en-", "en-US/../x", "../escape", "en US", "/etc", "en-U", "12"})
         EXPECT_FALSE(VantleFileManager::isValidLanguageCode(code)) << code;
     EXPECT_FALSE(files.pathForLanguage("../../etc/passwd"));
-    EXPECT_FALSE(files.pathForFilename("../group.com.morravine.Vantle/Resources/resourceArchive-de-DE.jet"));
+    EXPECT_FALSE(
+        files.pathForFilename("../group.com.morravine.Vantle/Resources/resourceArchive-de-DE.jet"));
 }
 
 TEST_F(FileManagerTest, ReadsHandTheBlockThePathOrNone) {
@@ -92,7 +102,8 @@ TEST_F(FileManagerTest, ReadsHandTheBlockThePathOrNone) {
     put(bundle, "bundled.plist", "b");
     for (const char* name : {"shared.plist", "bundled.plist", "missing.plist"}) {
         std::optional<std::optional<std::filesystem::path>> seen;
-        EXPECT_FALSE(files.readFilename(name, [&](const std::optional<std::filesystem::path>& p) { seen = p; }));
+        EXPECT_FALSE(files.readFilename(
+            name, [&](const std::optional<std::filesystem::path>& p) { seen = p; }));
         ASSERT_TRUE(seen) << name;
         EXPECT_EQ(*seen, files.pathForFilename(name)) << name;
     }
@@ -116,8 +127,8 @@ TEST_F(FileManagerTest, DeletingReportsWhatWentWrong) {
 TEST_F(FileManagerTest, ReadAndModifyOfANewNameCreatesAnEmptyFileAndHandsItOutTwice) {
     VantleFileManager& files = VantleFileManager::sharedInstance();
     std::optional<VantleFileManager::ReadWritePaths> seen;
-    EXPECT_FALSE(files.readAndModifyFile("VNInternalEvents.plist",
-                                         [&](const VantleFileManager::ReadWritePaths& p) { seen = p; }));
+    EXPECT_FALSE(files.readAndModifyFile(
+        "VNInternalEvents.plist", [&](const VantleFileManager::ReadWritePaths& p) { seen = p; }));
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->readPath, shared() / "VNInternalEvents.plist");
     EXPECT_EQ(seen->writePath, seen->readPath);
@@ -128,16 +139,18 @@ TEST_F(FileManagerTest, ReadAndModifyNeverWritesIntoTheBundle) {
     put(bundle, "seed.plist", "bundled");
     VantleFileManager& files = VantleFileManager::sharedInstance();
     std::optional<VantleFileManager::ReadWritePaths> seen;
-    EXPECT_FALSE(files.readAndModifyFile("seed.plist", [&](const VantleFileManager::ReadWritePaths& p) {
-        seen = p;
-        ASSERT_FALSE(fs::writeFile(p.writePath, test::readFile(p.readPath) + "+changed", true));
-    }));
+    EXPECT_FALSE(
+        files.readAndModifyFile("seed.plist", [&](const VantleFileManager::ReadWritePaths& p) {
+            seen = p;
+            ASSERT_FALSE(fs::writeFile(p.writePath, test::readFile(p.readPath) + "+changed", true));
+        }));
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->readPath, bundle / "seed.plist");
     EXPECT_EQ(seen->writePath, shared() / "seed.plist");
     EXPECT_EQ(test::readFile(bundle / "seed.plist"), "bundled");
     // The next change starts from the written copy.
-    EXPECT_FALSE(files.readAndModifyFile("seed.plist", [&](const VantleFileManager::ReadWritePaths& p) { seen = p; }));
+    EXPECT_FALSE(files.readAndModifyFile(
+        "seed.plist", [&](const VantleFileManager::ReadWritePaths& p) { seen = p; }));
     EXPECT_EQ(seen->readPath, shared() / "seed.plist");
 }
 
@@ -166,15 +179,18 @@ TEST_F(FileManagerTest, WithNoWriteAccessWritesAreRefusedAndBlocksNeverRun) {
     VantleFileManager& files = VantleFileManager::sharedInstance();
     EXPECT_FALSE(files.canwriteToResource());
     EXPECT_FALSE(files.getWritableDirectory());
-    const Error noAccess{"com.vantle.error", 0, "No write access currently available due to no shared access", {}};
+    const Error noAccess{
+        "com.vantle.error", 0, "No write access currently available due to no shared access", {}};
     bool called = false;
     auto block = [&](const std::optional<std::filesystem::path>&) { called = true; };
     EXPECT_EQ(files.writeToFilename("a.plist", block), noAccess);
     EXPECT_EQ(files.deleteFilePath(documents() / "a.plist"), noAccess);
     EXPECT_EQ(files.writeDictionary(Dictionary{}, "a.plist"), noAccess);
-    EXPECT_EQ(files.readAndModifyFile("a.plist", [&](const VantleFileManager::ReadWritePaths&) { called = true; }),
+    EXPECT_EQ(files.readAndModifyFile(
+                  "a.plist", [&](const VantleFileManager::ReadWritePaths&) { called = true; }),
               noAccess);
-    EXPECT_EQ(*files.writeToFilepath(std::nullopt, block), (Error{"com.vantle.error", 0, "File path is nil", {}}));
+    EXPECT_EQ(*files.writeToFilepath(std::nullopt, block),
+              (Error{"com.vantle.error", 0, "File path is nil", {}}));
     EXPECT_FALSE(called);
 }
 

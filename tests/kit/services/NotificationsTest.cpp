@@ -17,7 +17,8 @@ const std::string kClose(VANTLE_NOTIFICATION_CLOSE);
 TEST_F(NotificationsTest, FramesPayloadsBetweenTheMarks) {
     EXPECT_EQ(VantleNotifications::createNotificationWithPayload("SPACEBAR_ON"),
               "(\u2009SPACEBAR_ON\u200A)");
-    for (const char* payload : {"SPACEBAR_ON", "", "VALID_THEME_CHANGE-Jet Black,0,#FF2d2d2d,#FF141414", "ünïcode"}) {
+    for (const char* payload :
+         {"SPACEBAR_ON", "", "VALID_THEME_CHANGE-Jet Black,0,#FF2d2d2d,#FF141414", "ünïcode"}) {
         std::string text = VantleNotifications::createNotificationWithPayload(payload);
         EXPECT_TRUE(VantleNotifications::hasNotification(text)) << payload;
         EXPECT_EQ(VantleNotifications::getPayloadFromNotification(text), payload);
@@ -34,12 +35,14 @@ TEST_F(NotificationsTest, FramingTable) {
         std::string stripped;
     };
     const Case cases[] = {
-        {"user text before", "Hello there " + kOpen + "SPACEBAR_OFF" + kClose, true, "SPACEBAR_OFF", "Hello there "},
+        {"user text before", "Hello there " + kOpen + "SPACEBAR_OFF" + kClose, true, "SPACEBAR_OFF",
+         "Hello there "},
         {"unclosed", "Hi " + kOpen + "SPACE", false, "", "Hi "},
         {"two frames", "a" + kOpen + "ONE" + kClose + "b" + kOpen + "TWO" + kClose, true, "ONE",
          "ab" + kOpen + "TWO" + kClose},
         {"closing before opening", "x" + kClose + "y" + kOpen + "P", false, "", "x" + kClose + "y"},
-        {"closing before a whole frame", kClose + "y" + kOpen + "P" + kClose, true, "", kClose + "y"},
+        {"closing before a whole frame", kClose + "y" + kOpen + "P" + kClose, true, "",
+         kClose + "y"},
         {"no marks", "plain text", false, "", "plain text"},
         {"half marks", "(SPACEBAR_ON)", false, "", "(SPACEBAR_ON)"},
         {"text after the frame", kOpen + "P" + kClose + " more", false, "P", " more"},
@@ -48,13 +51,15 @@ TEST_F(NotificationsTest, FramingTable) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(VantleNotifications::hasNotification(c.text), c.has);
         EXPECT_EQ(VantleNotifications::getPayloadFromNotification(c.text), c.payload);
-        EXPECT_EQ(VantleNotifications::stringByStrippingFirstNotificationFromString(c.text), c.stripped);
+        EXPECT_EQ(VantleNotifications::stringByStrippingFirstNotificationFromString(c.text),
+                  c.stripped);
     }
 }
 
 TEST_F(NotificationsTest, NoTextAndBrokenFrames) {
     EXPECT_FALSE(VantleNotifications::hasNotification(std::nullopt));
-    EXPECT_EQ(VantleNotifications::stringByStrippingFirstNotificationFromString(std::nullopt), std::nullopt);
+    EXPECT_EQ(VantleNotifications::stringByStrippingFirstNotificationFromString(std::nullopt),
+              std::nullopt);
     try {
         VantleNotifications::getPayloadFromNotification(std::nullopt);
         ADD_FAILURE() << "no exception";
@@ -90,7 +95,8 @@ TEST_F(NotificationsTest, OnlyWellFormedPayloadsChangeSettings) {
         {"VNKeyboardSize_LARGE", true, VANTLE_SETTINGS_KEYBOARD_SIZE, "VNKeyboardSize_LARGE"},
         {"VNKeyboardSize_SMALL", true, VANTLE_SETTINGS_KEYBOARD_SIZE, "VNKeyboardSize_SMALL"},
         {"VNKeyboardSize_HUGE", false, nullptr, {}},
-        {"VALID_THEME_CHANGE-Ocean,1,#FF0a0b0c,#123456", true, VANTLE_SETTINGS_THEME, "Ocean,1,#FF0a0b0c,#123456"},
+        {"VALID_THEME_CHANGE-Ocean,1,#FF0a0b0c,#123456", true, VANTLE_SETTINGS_THEME,
+         "Ocean,1,#FF0a0b0c,#123456"},
         {"VALID_THEME_CHANGE-Ocean,2,#FF0a0b0c,#123456", false, nullptr, {}},
         {"VALID_THEME_CHANGE-Ocean,1,#FF0a0b0,#123456", false, nullptr, {}},
         {"VALID_THEME_CHANGE-Ocean,1,FF0a0b0c,#123456", false, nullptr, {}},
@@ -103,8 +109,10 @@ TEST_F(NotificationsTest, OnlyWellFormedPayloadsChangeSettings) {
         SCOPED_TRACE(c.payload);
         Dictionary before = settings.defaults().dictionaryRepresentation();
         EXPECT_EQ(VantleNotifications::applyPayload(c.payload), c.applied);
-        if (c.applied) EXPECT_EQ(settings.getSetting(c.key), c.value);
-        else EXPECT_EQ(settings.defaults().dictionaryRepresentation(), before);
+        if (c.applied)
+            EXPECT_EQ(settings.getSetting(c.key), c.value);
+        else
+            EXPECT_EQ(settings.defaults().dictionaryRepresentation(), before);
     }
 }
 
@@ -112,8 +120,9 @@ TEST_F(NotificationsTest, ResetHidesTheSpaceBarRowAndReloadsEverySetting) {
     VantleSettingsManager& settings = VantleSettingsManager::sharedSettingsManager();
     std::vector<Value> posted;
     int owner = 0;
-    NotificationCenter::defaultCenter().addObserver(&owner, VANTLE_SETTINGS_DidChangeNotification,
-                                                    [&](const Notification& n) { posted.push_back(n.object); });
+    NotificationCenter::defaultCenter().addObserver(
+        &owner, VANTLE_SETTINGS_DidChangeNotification,
+        [&](const Notification& n) { posted.push_back(n.object); });
     EXPECT_TRUE(VantleNotifications::applyPayload("*"));
     NotificationCenter::defaultCenter().removeObserver(&owner);
     EXPECT_EQ(settings.getSetting(VANTLE_SETTINGS_SPACEBAR_ROW), Value(false));

@@ -18,8 +18,9 @@ using SettingsManagerTest = test::ServicesTest;
 struct Recorder {
     std::vector<Value> objects;
     Recorder() {
-        NotificationCenter::defaultCenter().addObserver(this, VANTLE_SETTINGS_DidChangeNotification,
-                                                        [this](const Notification& n) { objects.push_back(n.object); });
+        NotificationCenter::defaultCenter().addObserver(
+            this, VANTLE_SETTINGS_DidChangeNotification,
+            [this](const Notification& n) { objects.push_back(n.object); });
     }
     ~Recorder() { NotificationCenter::defaultCenter().removeObserver(this); }
 };
@@ -43,12 +44,14 @@ TEST_F(SettingsManagerTest, AFreshStoreHoldsExactlyTheTwelveDefaults) {
         {"com.vantle.tutorial.nextKeyboardHintCount", 0},
     };
     // On disk, typed as the other deliverable reads them.
-    EXPECT_EQ(plist::readFile(UserDefaults::suiteFile("group.com.morravine.Vantle")), Value(expected));
+    EXPECT_EQ(plist::readFile(UserDefaults::suiteFile("group.com.morravine.Vantle")),
+              Value(expected));
     EXPECT_EQ(settings.getVantleDefaults(), expected);
     EXPECT_TRUE(settings.getSetting("com.vantle.setting.spacebarRow")->isBool());
     EXPECT_TRUE(settings.getSetting("com.vantle.tutorial.nextKeyboardHintCount")->isInteger());
-    for (const char* absent : {"com.vantle.setting.speak", "com.vantle.setting.recentUsedEmojis",
-                               "com.vantle.event.countEmojisTyped", "com.vantle.tutorial.spacebarOnHintCount"})
+    for (const char* absent :
+         {"com.vantle.setting.speak", "com.vantle.setting.recentUsedEmojis",
+          "com.vantle.event.countEmojisTyped", "com.vantle.tutorial.spacebarOnHintCount"})
         EXPECT_FALSE(settings.getSetting(absent)) << absent;
     EXPECT_EQ(settings.currentLanguage(), "en-US");
     EXPECT_EQ(settings.currentTheme(), "Jet Black,0,#FF2d2d2d,#FF141414");
@@ -56,7 +59,8 @@ TEST_F(SettingsManagerTest, AFreshStoreHoldsExactlyTheTwelveDefaults) {
 }
 
 TEST_F(SettingsManagerTest, AStoreThatHasRunBeforeKeepsWhatItHolds) {
-    const Dictionary stored = {{"com.vantle.setting.languagePack", "de-DE"}, {"com.vantle.setting.spacebarRow", false}};
+    const Dictionary stored = {{"com.vantle.setting.languagePack", "de-DE"},
+                               {"com.vantle.setting.spacebarRow", false}};
     std::filesystem::path file = UserDefaults::suiteFile("group.com.morravine.Vantle");
     std::filesystem::create_directories(file.parent_path());
     ASSERT_FALSE(plist::writeFile(Value(stored), file));
@@ -92,7 +96,8 @@ TEST_F(SettingsManagerTest, LoadSettingsPostsTheWholeStore) {
     ASSERT_EQ(recorder.objects.size(), 1u);
     const Dictionary& all = *recorder.objects[0].dictionary();
     EXPECT_EQ(all.size(), 13u);
-    for (const auto& [key, value] : VantleSettingsManager::firstRunDefaults()) EXPECT_EQ(all.at(key), value) << key;
+    for (const auto& [key, value] : VantleSettingsManager::firstRunDefaults())
+        EXPECT_EQ(all.at(key), value) << key;
 }
 
 TEST_F(SettingsManagerTest, AMissingOrEmptyLanguageRaises) {
@@ -120,28 +125,39 @@ TEST_F(SettingsManagerTest, TwoProcessesWriting100KeysEachLeaveAll200) {
     VantleSettingsManager& settings = VantleSettingsManager::sharedSettingsManager();
     for (const char* prefix : {"a", "b"})
         for (int i = 0; i < 100; ++i)
-            EXPECT_EQ(settings.getSetting("com.vantle.test." + std::string(prefix) + std::to_string(i)), Value(i));
+            EXPECT_EQ(
+                settings.getSetting("com.vantle.test." + std::string(prefix) + std::to_string(i)),
+                Value(i));
     EXPECT_EQ(settings.defaults().dictionaryRepresentation().size(), 212u);
 }
 
 TEST_F(SettingsManagerTest, AKeyboardWithoutFullAccessKeepsAPrivateStore) {
     become(VANTLE_EXTENSION_BUNDLE_ID, AccessLevel::NoSharedContainer);
-    ASSERT_EQ(test::runToEnd(VANTLE_SERVICES_PEER, {"container", "save", "com.vantle.setting.theme", "Red,1,#FF0000,#00FF00"}), 0);
+    ASSERT_EQ(test::runToEnd(VANTLE_SERVICES_PEER, {"container", "save", "com.vantle.setting.theme",
+                                                    "Red,1,#FF0000,#00FF00"}),
+              0);
     VantleSettingsManager& settings = VantleSettingsManager::sharedSettingsManager();
     EXPECT_FALSE(settings.usesSharedSuite());
     // Its own first run, and nothing of what the containing app wrote.
     EXPECT_EQ(settings.currentTheme(), "Jet Black,0,#FF2d2d2d,#FF141414");
-    EXPECT_EQ(settings.defaults().file(), paths::preferencesDirectory() / "com.morravine.Vantle.extension.plist");
+    EXPECT_EQ(settings.defaults().file(),
+              paths::preferencesDirectory() / "com.morravine.Vantle.extension.plist");
 }
 
 TEST_F(SettingsManagerTest, AKeyboardWithFullAccessSeesTheContainersChanges) {
     become(VANTLE_EXTENSION_BUNDLE_ID);
-    ASSERT_EQ(test::runToEnd(VANTLE_SERVICES_PEER, {"container", "save", "com.vantle.setting.theme", "Red,1,#FF0000,#00FF00"}), 0);
+    ASSERT_EQ(test::runToEnd(VANTLE_SERVICES_PEER, {"container", "save", "com.vantle.setting.theme",
+                                                    "Red,1,#FF0000,#00FF00"}),
+              0);
     VantleSettingsManager& settings = VantleSettingsManager::sharedSettingsManager();
     EXPECT_TRUE(settings.usesSharedSuite());
     EXPECT_EQ(settings.currentTheme(), "Red,1,#FF0000,#00FF00");
-    ASSERT_EQ(test::runToEnd(VANTLE_SERVICES_PEER, {"container", "save", "com.vantle.setting.keyboardSize", "VNKeyboardSize_LARGE"}), 0);
-    EXPECT_EQ(settings.getSetting("com.vantle.setting.keyboardSize"), Value("VNKeyboardSize_LARGE"));
+    ASSERT_EQ(test::runToEnd(
+                  VANTLE_SERVICES_PEER,
+                  {"container", "save", "com.vantle.setting.keyboardSize", "VNKeyboardSize_LARGE"}),
+              0);
+    EXPECT_EQ(settings.getSetting("com.vantle.setting.keyboardSize"),
+              Value("VNKeyboardSize_LARGE"));
 }
 
 } // namespace

@@ -20,8 +20,8 @@ using SetupStatusTest = test::ServicesTest;
 
 const std::filesystem::path kKeyboardExe = "/opt/vantle/bin/vantle-keyboard";
 
-ProcessRecord record(pid_t pid, uid_t uid, std::filesystem::path exe, std::string shortName = "vantle-keyboard",
-                     std::int64_t start = 1420070400) {
+ProcessRecord record(pid_t pid, uid_t uid, std::filesystem::path exe,
+                     std::string shortName = "vantle-keyboard", std::int64_t start = 1420070400) {
     return ProcessRecord{pid, uid, start, std::move(shortName), std::move(exe)};
 }
 
@@ -32,14 +32,17 @@ struct DecisionCase {
     bool keyStored;
     bool answer;
     bool decided;
-    const char* analyticsError;  // the non-fatal error reported, if any
+    const char* analyticsError; // the non-fatal error reported, if any
 };
 
-class FullAccessFromContainer : public SetupStatusTest, public ::testing::WithParamInterface<DecisionCase> {};
+class FullAccessFromContainer : public SetupStatusTest,
+                                public ::testing::WithParamInterface<DecisionCase> {};
 
 // The keyboard's executable stands in a temporary folder so that "the same
 // file" can be checked for real.
-std::filesystem::path keyboardExe(const test::TempDir& home) { return home / "bin" / "vantle-keyboard"; }
+std::filesystem::path keyboardExe(const test::TempDir& home) {
+    return home / "bin" / "vantle-keyboard";
+}
 
 TEST_P(FullAccessFromContainer, DecisionTable) {
     const DecisionCase& c = GetParam();
@@ -59,7 +62,8 @@ TEST_P(FullAccessFromContainer, DecisionTable) {
         VantleExtensionSetupStatus::somethingChanged({});
     }
     if (c.keyStored) {
-        ASSERT_FALSE(UserDefaults::suite(VANTLE_APP_GROUP)->setObject("com.vantle.extensionStatus.200-1420070400", Value(true)));
+        ASSERT_FALSE(UserDefaults::suite(VANTLE_APP_GROUP)
+                         ->setObject("com.vantle.extensionStatus.200-1420070400", Value(true)));
     }
 
     bool decided = false;
@@ -79,27 +83,37 @@ const uid_t kMe = ::geteuid();
 INSTANTIATE_TEST_SUITE_P(
     Cases, FullAccessFromContainer,
     ::testing::Values(
-        DecisionCase{"neverActive", false, std::vector{record(200, kMe, kKeyboardExe)}, true, false, false,
-                     "extension process has not been active, and container app is checking for full access"},
-        DecisionCase{"noKeyboardRunning", true, std::vector<ProcessRecord>{}, true, false, false,
-                     "VantleExtension process is not running, while client is checking for full access"},
-        DecisionCase{"listUnreadable", true, std::nullopt, true, false, false,
-                     "VantleExtension process is not running, while client is checking for full access"},
-        DecisionCase{"otherUser", true, std::vector{record(200, kMe + 1, kKeyboardExe)}, true, false, false,
-                     "VantleExtension process is not running, while client is checking for full access"},
-        DecisionCase{"sameNameOtherExecutable", true,
-                     std::vector{record(200, kMe, "/tmp/vantle-keyboard", "com.morravine.Va")}, true, false, false,
-                     "VantleExtension process is not running, while client is checking for full access"},
-        DecisionCase{"keyStored", true, std::vector{record(100, kMe, "/bin/sh"), record(200, kMe, kKeyboardExe)},
-                     true, true, true, nullptr},
+        DecisionCase{
+            "neverActive", false, std::vector{record(200, kMe, kKeyboardExe)}, true, false, false,
+            "extension process has not been active, and container app is checking for full access"},
+        DecisionCase{
+            "noKeyboardRunning", true, std::vector<ProcessRecord>{}, true, false, false,
+            "VantleExtension process is not running, while client is checking for full access"},
+        DecisionCase{
+            "listUnreadable", true, std::nullopt, true, false, false,
+            "VantleExtension process is not running, while client is checking for full access"},
+        DecisionCase{
+            "otherUser", true, std::vector{record(200, kMe + 1, kKeyboardExe)}, true, false, false,
+            "VantleExtension process is not running, while client is checking for full access"},
+        DecisionCase{
+            "sameNameOtherExecutable", true,
+            std::vector{record(200, kMe, "/tmp/vantle-keyboard", "com.morravine.Va")}, true, false,
+            false,
+            "VantleExtension process is not running, while client is checking for full access"},
+        DecisionCase{"keyStored", true,
+                     std::vector{record(100, kMe, "/bin/sh"), record(200, kMe, kKeyboardExe)}, true,
+                     true, true, nullptr},
         DecisionCase{"keyWrittenASecondApart", true,
-                     std::vector{record(200, kMe, kKeyboardExe, "vantle-keyboard", 1420070399)}, true, true, true,
-                     nullptr},
+                     std::vector{record(200, kMe, kKeyboardExe, "vantle-keyboard", 1420070399)},
+                     true, true, true, nullptr},
         DecisionCase{"keyOfAnotherStart", true,
-                     std::vector{record(200, kMe, kKeyboardExe, "vantle-keyboard", 1420070300)}, true, false, true,
-                     nullptr},
-        DecisionCase{"keyAbsent", true, std::vector{record(200, kMe, kKeyboardExe)}, false, false, true, nullptr}),
-    [](const ::testing::TestParamInfo<DecisionCase>& info) { return std::string(info.param.name); });
+                     std::vector{record(200, kMe, kKeyboardExe, "vantle-keyboard", 1420070300)},
+                     true, false, true, nullptr},
+        DecisionCase{"keyAbsent", true, std::vector{record(200, kMe, kKeyboardExe)}, false, false,
+                     true, nullptr}),
+    [](const ::testing::TestParamInfo<DecisionCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(SetupStatusTest, ContainerCachesOnlyADecidedAnswer) {
     std::filesystem::path exe = keyboardExe(home);
@@ -107,14 +121,18 @@ TEST_F(SetupStatusTest, ContainerCachesOnlyADecidedAnswer) {
     ASSERT_FALSE(fs::writeFile(exe, "#!", false));
     VantleExtensionSetupStatus::setKeyboardExecutable(exe);
     ProcessList::setShared(std::make_shared<StaticProcessList>(std::vector{record(200, kMe, exe)}));
-    ASSERT_FALSE(UserDefaults::suite(VANTLE_APP_GROUP)->setObject("com.vantle.extensionStatus.200-1420070400", Value(true)));
+    ASSERT_FALSE(UserDefaults::suite(VANTLE_APP_GROUP)
+                     ->setObject("com.vantle.extensionStatus.200-1420070400", Value(true)));
 
-    EXPECT_FALSE(VantleExtensionSetupStatus::extensionHasFullAccessFromContainer());  // never active: asked again
+    EXPECT_FALSE(
+        VantleExtensionSetupStatus::extensionHasFullAccessFromContainer()); // never active: asked
+                                                                            // again
     setCurrentInputMode("com.morravine.Vantle.extension");
     VantleExtensionSetupStatus::somethingChanged({});
     EXPECT_TRUE(VantleExtensionSetupStatus::extensionHasFullAccessFromContainer());
-    ASSERT_FALSE(UserDefaults::suite(VANTLE_APP_GROUP)->removeObject("com.vantle.extensionStatus.200-1420070400"));
-    EXPECT_TRUE(VantleExtensionSetupStatus::extensionHasFullAccessFromContainer());  // decided: kept
+    ASSERT_FALSE(UserDefaults::suite(VANTLE_APP_GROUP)
+                     ->removeObject("com.vantle.extensionStatus.200-1420070400"));
+    EXPECT_TRUE(VantleExtensionSetupStatus::extensionHasFullAccessFromContainer()); // decided: kept
 }
 
 TEST_F(SetupStatusTest, WrongProcessIsALogicError) {
@@ -140,9 +158,11 @@ TEST_F(SetupStatusTest, WrongProcessIsALogicError) {
 TEST_F(SetupStatusTest, KeyboardProbeNeedsTheSharedContainerAndLeavesNothing) {
     std::filesystem::path container = paths::appGroupContainer(VANTLE_APP_GROUP);
     paths::provisionAppGroupContainer(VANTLE_APP_GROUP);
-    for (AccessLevel level : {AccessLevel::Full, AccessLevel::NoSharedContainer, AccessLevel::ReadOnly}) {
+    for (AccessLevel level :
+         {AccessLevel::Full, AccessLevel::NoSharedContainer, AccessLevel::ReadOnly}) {
         become(VANTLE_EXTENSION_BUNDLE_ID, level);
-        EXPECT_EQ(VantleExtensionSetupStatus::_extensionHasFullAccessFromExtension(), level == AccessLevel::Full);
+        EXPECT_EQ(VantleExtensionSetupStatus::_extensionHasFullAccessFromExtension(),
+                  level == AccessLevel::Full);
     }
     AccessPolicy::setLevel(AccessLevel::Full);
     EXPECT_TRUE(fs::listDirectory(container).empty());
@@ -168,14 +188,15 @@ TEST_F(SetupStatusTest, ActiveKeyboardObservation) {
     VantleExtensionSetupStatus::load();
     EXPECT_TRUE(posted.empty());
 
-    setCurrentInputMode("com.morravine.Vantle.extension");  // observed through load()
+    setCurrentInputMode("com.morravine.Vantle.extension"); // observed through load()
     EXPECT_TRUE(VantleExtensionSetupStatus::isExtensionActive());
     setCurrentInputMode("com.example.other-keyboard");
     EXPECT_FALSE(VantleExtensionSetupStatus::isExtensionActive());
     EXPECT_TRUE(VantleExtensionSetupStatus::hasExtensionBeenActive());
     setCurrentInputMode(std::nullopt);
-    EXPECT_EQ(posted, (std::vector<std::string>{"VantleFileManagerRestart", "VantleFileManagerReset",
-                                                "VantleFileManagerReset"}));
+    EXPECT_EQ(posted,
+              (std::vector<std::string>{"VantleFileManagerRestart", "VantleFileManagerReset",
+                                        "VantleFileManagerReset"}));
 
     Runtime::removeClass(kInputModeClass);
     VantleExtensionSetupStatus::somethingChanged({});
@@ -187,7 +208,8 @@ TEST_F(SetupStatusTest, AddedToSettingsReadsTheSystemsKeyboardList) {
     EXPECT_FALSE(VantleExtensionSetupStatus::isAddedToSettings());
     std::filesystem::create_directories(paths::systemDirectory());
     ASSERT_FALSE(plist::writeFile(
-        Value(Dictionary{{"AppleKeyboards", Array{Value("en_US@sw=QWERTY"), Value("com.morravine.Vantle.extension")}}}),
+        Value(Dictionary{{"AppleKeyboards", Array{Value("en_US@sw=QWERTY"),
+                                                  Value("com.morravine.Vantle.extension")}}}),
         UserDefaults::globalDomainFile()));
     EXPECT_TRUE(VantleExtensionSetupStatus::isAddedToSettings());
 }

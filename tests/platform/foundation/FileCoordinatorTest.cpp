@@ -33,8 +33,9 @@ TEST_F(FileCoordinatorTest, AReaderWaitsWhileAnotherProcessWrites) {
     std::atomic<bool> read{false};
     std::thread reader([&] {
         FileCoordinator coordinator;
-        EXPECT_FALSE(coordinator.coordinateReading(file, FileCoordinator::ReadingWithoutChanges,
-                                                   [&](const std::filesystem::path&) { read = true; }));
+        EXPECT_FALSE(
+            coordinator.coordinateReading(file, FileCoordinator::ReadingWithoutChanges,
+                                          [&](const std::filesystem::path&) { read = true; }));
     });
     // The reader cannot have got in while the writer holds the item; once
     // the writer lets go it must.
@@ -51,7 +52,8 @@ TEST_F(FileCoordinatorTest, ReadersShare) {
     FileCoordinator outer, inner;
     bool innerRan = false;
     EXPECT_FALSE(outer.coordinateReading(file, 0, [&](const std::filesystem::path&) {
-        EXPECT_FALSE(inner.coordinateReading(file, 0, [&](const std::filesystem::path&) { innerRan = true; }));
+        EXPECT_FALSE(inner.coordinateReading(
+            file, 0, [&](const std::filesystem::path&) { innerRan = true; }));
     }));
     EXPECT_TRUE(innerRan);
 }
@@ -63,7 +65,8 @@ TEST_F(FileCoordinatorTest, RefusedItemsNeverReachTheAccessor) {
     EXPECT_TRUE(coordinator.coordinateWriting(home / "no-such-folder" / "file", 0, accessor));
     EXPECT_TRUE(coordinator.coordinateReading({}, 0, accessor));
     AccessPolicy::setLevel(AccessLevel::NoSharedContainer);
-    MaybeError error = coordinator.coordinateReading(paths::appGroupContainer("group.x") / "f", 0, accessor);
+    MaybeError error =
+        coordinator.coordinateReading(paths::appGroupContainer("group.x") / "f", 0, accessor);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, EACCES);
     EXPECT_FALSE(called);

@@ -12,7 +12,8 @@ TEST(NotificationCenter, DeliversInRegistrationOrderToMatchingObservers) {
     NotificationCenter center;
     std::vector<std::string> calls;
     int a = 0, b = 0, c = 0;
-    center.addObserver(&a, "N", [&](const Notification& n) { calls.push_back("a:" + describe(n.object)); });
+    center.addObserver(&a, "N",
+                       [&](const Notification& n) { calls.push_back("a:" + describe(n.object)); });
     center.addObserver(&b, "Other", [&](const Notification&) { calls.push_back("b"); });
     center.addObserver(&c, "", [&](const Notification& n) { calls.push_back("c:" + n.name); });
     center.post("N", Value(1));
@@ -43,7 +44,8 @@ TEST(NotificationCenter, AnObserverRemovedDuringDeliveryIsNotCalled) {
     bool secondCalled = false;
     center.addObserver(&first, "N", [&](const Notification&) {
         center.removeObserver(&second);
-        center.addObserver(&first, "N", [](const Notification&) { FAIL() << "added during delivery"; });
+        center.addObserver(&first, "N",
+                           [](const Notification&) { FAIL() << "added during delivery"; });
     });
     center.addObserver(&second, "N", [&](const Notification&) { secondCalled = true; });
     center.post("N");

@@ -14,7 +14,8 @@ TEST_F(PathsTest, HomeFolderLayout) {
     EXPECT_EQ(paths::appGroupContainer("group.a"), home / "group" / "group.a");
     EXPECT_EQ(paths::documentsDirectory(), home / "com.example.tests" / "Documents");
     EXPECT_EQ(paths::preferencesDirectory(), home / "com.example.tests" / "Preferences");
-    for (const char* bad : {"", ".", "..", "a/b", "../x"}) EXPECT_THROW(paths::appGroupContainer(bad), std::invalid_argument);
+    for (const char* bad : {"", ".", "..", "a/b", "../x"})
+        EXPECT_THROW(paths::appGroupContainer(bad), std::invalid_argument);
 }
 
 TEST(PathsDefaults, HomeFollowsTheEnvironment) {
@@ -45,8 +46,9 @@ TEST_F(PathsTest, InsideMeansInsideOnceNormalised) {
         {shared, true},
         {shared / "sub" / ".." / "file", true},
         {shared / ".." / "file", false},
-        {home / "group" / "g" / "Resources2" / "file", false},   // the folder's name as a mere prefix
-        {home / "elsewhere" / "group" / "g" / "Resources" / "x", false},  // its path as a mere substring
+        {home / "group" / "g" / "Resources2" / "file", false}, // the folder's name as a mere prefix
+        {home / "elsewhere" / "group" / "g" / "Resources" / "x",
+         false}, // its path as a mere substring
         {shared / ".." / ".." / ".." / "group" / "g" / "Resources" / "f", true},
     };
     for (const Case& c : cases) {

@@ -22,11 +22,14 @@ TEST(ProcessList, ListsThisProcessWithItsOwnerExecutableAndStartTime) {
     EXPECT_EQ(self->uid, ::geteuid());
     EXPECT_EQ(self->executable, paths::currentExecutable());
     EXPECT_FALSE(self->shortName.empty());
-    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+                   .count();
     EXPECT_LE(self->startSeconds, now + 1);
     EXPECT_GT(self->startSeconds, now - 3600);
-    EXPECT_TRUE(std::is_sorted(records->begin(), records->end(),
-                               [](const ProcessRecord& a, const ProcessRecord& b) { return a.pid < b.pid; }));
+    EXPECT_TRUE(std::is_sorted(
+        records->begin(), records->end(),
+        [](const ProcessRecord& a, const ProcessRecord& b) { return a.pid < b.pid; }));
 }
 
 TEST(ProcessList, AChildAppearsWithTheSameAnswerEveryTime) {

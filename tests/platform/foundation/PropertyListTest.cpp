@@ -23,7 +23,7 @@ Value sample() {
         {"real", 2.5},
         {"text", "Grüße <&> \"quoted\""},
         {"data", Data{0, 1, 2, 255}},
-        {"date", Date{1420070400.0}},  // XML dates keep whole seconds
+        {"date", Date{1420070400.0}}, // XML dates keep whole seconds
         {"array", Array{Value("a"), Value(1), Value(Dictionary{{"nested", false}})}},
         {"empty", Dictionary{}},
     });
@@ -50,13 +50,15 @@ TEST_F(PropertyListTest, ReadsBinaryLists) {
     EXPECT_EQ(plist::parse(bytes), Value(Dictionary{{"word", "hello"}, {"count", 7}}));
 }
 
-std::string binaryList(const std::string& objects, const std::vector<unsigned char>& offsets, unsigned char top = 0) {
+std::string binaryList(const std::string& objects, const std::vector<unsigned char>& offsets,
+                       unsigned char top = 0) {
     std::string bytes = "bplist00" + objects;
     std::size_t table = bytes.size();
-    for (unsigned char o : offsets) bytes += static_cast<char>(o);
+    for (unsigned char o : offsets)
+        bytes += static_cast<char>(o);
     std::string trailer(32, '\0');
-    trailer[6] = 1;  // offset size
-    trailer[7] = 1;  // reference size
+    trailer[6] = 1; // offset size
+    trailer[7] = 1; // reference size
     trailer[15] = static_cast<char>(offsets.size());
     trailer[23] = static_cast<char>(top);
     trailer[31] = static_cast<char>(table);
@@ -73,7 +75,10 @@ TEST_F(PropertyListTest, MalformedBinaryListsAreRefusedNotFatal) {
         {"reference out of range", binaryList(std::string("\xA1\x05", 2), {8})},
         {"offset past the table", binaryList(std::string("\x09", 1), {200})},
         {"number key", binaryList(std::string("\xD1\x01\x01\x10\x07", 5), {8, 11})},
-        {"string past its end", binaryList(std::string("\x5F\x10\x40" "abc", 6), {8})},
+        {"string past its end", binaryList(std::string("\x5F\x10\x40"
+                                                       "abc",
+                                                       6),
+                                           {8})},
         {"short", "bplist00"},
     };
     for (const Case& c : cases) {
@@ -83,22 +88,27 @@ TEST_F(PropertyListTest, MalformedBinaryListsAreRefusedNotFatal) {
         EXPECT_FALSE(error.description.empty());
     }
     // One object used both as a key and as a value is fine.
-    std::optional<Value> shared = plist::parse(binaryList(std::string("\xD1\x01\x01\x51k", 5), {8, 11}));
+    std::optional<Value> shared =
+        plist::parse(binaryList(std::string("\xD1\x01\x01\x51k", 5), {8, 11}));
     EXPECT_EQ(shared, Value(Dictionary{{"k", "k"}}));
     // UTF-16 text, with an unpaired surrogate replaced.
-    std::optional<Value> text = plist::parse(binaryList(std::string("\x64\x00h\xD8\x3D\xDE\x00\xD8\x00", 9), {8}));
+    std::optional<Value> text =
+        plist::parse(binaryList(std::string("\x64\x00h\xD8\x3D\xDE\x00\xD8\x00", 9), {8}));
     EXPECT_EQ(text, Value("h\xF0\x9F\x98\x80\xEF\xBF\xBD"));
 }
 
 TEST_F(PropertyListTest, TextIllegalInXmlIsReplacedSoTheListStaysReadable) {
-    std::string bad = std::string("ok") + '\x01' + "\xC3" + std::string(1, '\0') + "end\xEF\xBF\xBF";
-    Value v(Dictionary{{"word", bad}, {std::string("key\x02"), "value"}, {"fine", "emoji \xF0\x9F\x98\x80"}});
+    std::string bad =
+        std::string("ok") + '\x01' + "\xC3" + std::string(1, '\0') + "end\xEF\xBF\xBF";
+    Value v(Dictionary{
+        {"word", bad}, {std::string("key\x02"), "value"}, {"fine", "emoji \xF0\x9F\x98\x80"}});
     std::filesystem::path file = home / "list.plist";
     ASSERT_FALSE(plist::writeFile(v, file));
     std::optional<Value> back = plist::readFile(file);
     ASSERT_TRUE(back);
     const std::string replacement = "\xEF\xBF\xBD";
-    EXPECT_EQ(*back->find("word"), Value("ok" + replacement + replacement + replacement + "end" + replacement));
+    EXPECT_EQ(*back->find("word"),
+              Value("ok" + replacement + replacement + replacement + "end" + replacement));
     EXPECT_NE(back->find("key" + replacement), nullptr);
     EXPECT_EQ(*back->find("fine"), Value("emoji \xF0\x9F\x98\x80"));
 }

@@ -17,7 +17,8 @@ using ReportersTest = test::FoundationTest;
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
     return out;
 }
 
@@ -55,7 +56,8 @@ TEST_F(ReportersTest, RecordingSinkKeepsEverything) {
 TEST_F(ReportersTest, BreadcrumbsAreSingleLinesAndOnlyTheRecentOnesAreKept) {
     FileCrashReporter reporter(home / "logs" / "breadcrumbs.log");
     reporter.leaveBreadcrumb("first\nsecond");
-    for (std::size_t i = 0; i < FileCrashReporter::kKeptBreadcrumbs + 5; ++i) reporter.leaveBreadcrumb("crumb " + std::to_string(i));
+    for (std::size_t i = 0; i < FileCrashReporter::kKeptBreadcrumbs + 5; ++i)
+        reporter.leaveBreadcrumb("crumb " + std::to_string(i));
     std::vector<std::string> written = lines(test::readFile(reporter.logFile()));
     ASSERT_EQ(written.size(), FileCrashReporter::kKeptBreadcrumbs + 6);
     EXPECT_NE(written[0].find("first second"), std::string::npos);
@@ -69,7 +71,8 @@ TEST_F(ReportersTest, BreadcrumbsAreSingleLinesAndOnlyTheRecentOnesAreKept) {
 TEST_F(ReportersTest, LogHonoursTheLevelAndTheInstalledSink) {
     std::vector<std::string> seen;
     setLogSink([&](LogLevel level, std::string_view category, std::string_view message) {
-        seen.push_back(std::string(logLevelName(level)) + " " + std::string(category) + " " + std::string(message));
+        seen.push_back(std::string(logLevelName(level)) + " " + std::string(category) + " " +
+                       std::string(message));
     });
     setLogLevel(LogLevel::Warning);
     log(LogLevel::Info, "x", "dropped");

@@ -15,9 +15,16 @@ TEST(Value, LenientNumberReadingOfTexts) {
         bool boolean;
     };
     const Case cases[] = {
-        {"42", 42, true},           {"  -7x", -7, true},  {"+0012", 12, true}, {"abc", 0, false},
-        {"", 0, false},             {"YES", 0, true},     {"no", 0, false},    {"true", 0, true},
-        {"000", 0, false},          {"1.9", 1, true},
+        {"42", 42, true},
+        {"  -7x", -7, true},
+        {"+0012", 12, true},
+        {"abc", 0, false},
+        {"", 0, false},
+        {"YES", 0, true},
+        {"no", 0, false},
+        {"true", 0, true},
+        {"000", 0, false},
+        {"1.9", 1, true},
         {"99999999999999999999", std::numeric_limits<std::int64_t>::max(), true},
         {"-99999999999999999999", std::numeric_limits<std::int64_t>::min(), true},
     };
@@ -49,7 +56,8 @@ TEST(Value, DictionaryLookupAndEquality) {
 }
 
 TEST(Json, ParsesObjectsAndKeepsNumberKinds) {
-    std::optional<Value> v = json::parse(R"({"event":"SR","value":"3","n":2,"r":1.5,"z":null,"u":"é"})");
+    std::optional<Value> v =
+        json::parse(R"({"event":"SR","value":"3","n":2,"r":1.5,"z":null,"u":"é"})");
     ASSERT_TRUE(v);
     EXPECT_EQ(*v->find("event"), Value("SR"));
     EXPECT_EQ(v->find("value")->integerValue(), 3);

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
                                                              std::puts("holding");
                                                              std::fflush(stdout);
                                                              char c;
-                                                             while (::read(0, &c, 1) > 0) {}
+                                                             while (::read(0, &c, 1) > 0) {
+                                                             }
                                                          });
         return error ? 1 : 0;
     }
