@@ -78,20 +78,20 @@ public:
             if (top == 0) continue;
             level.push_back(add({kNone, top, {}, {}, 0, g, false, false}));
         }
-        const float invSqrtN = 1.0f / std::sqrt(float(to - from));
+        const float perTap = 1.0f / float(to - from);
         close(level, false);
         if (levels) levels->push_back(level);
-        return continueFrom(std::move(level), taps, from, to, invSqrtN, allowMissing, levels);
+        return continueFrom(std::move(level), taps, from, to, perTap, allowMissing, levels);
     }
 
     std::vector<uint32_t> continueFrom(std::vector<uint32_t> level, const CGPoint* taps, size_t from,
-                                       size_t to, float invSqrtN, bool allowMissing,
+                                       size_t to, float perTap, bool allowMissing,
                                        std::vector<std::vector<uint32_t>>* levels) {
         for (size_t i = from; i < to; ++i) {
             // A search that died out still records its (empty) levels: the
             // swapped and split readings start from the levels before that.
             if (!level.empty()) {
-                level = expand(level, taps[i], invSqrtN);
+                level = expand(level, taps[i], perTap);
                 close(level, allowMissing);
                 prune(level);
             }
@@ -103,7 +103,7 @@ public:
     // Adds the partial words that pass over a tapless character, and, when
     // allowed, those that take one letter without a tap.
     void close(std::vector<uint32_t>& level, bool allowMissing) {
-        const float penalty = missingTapPenalty();
+        const float penalty = correctionPenalty();
         for (size_t k = 0; k < level.size(); ++k) {
             const uint32_t index = level[k];
             const Hyp h = arena_[index];
@@ -116,12 +116,8 @@ public:
                     level.push_back(add(next));
                 } else if (key.kind == Key::kLetter && allowMissing && !h.missing &&
                            h.parent != kNone) {
-                    // A letter the finger skipped costs as much as a tap that
-                    // landed a good way off its key, so a word with every
-                    // letter tapped wins unless its taps fit clearly worse.
                     Hyp next{index, children, h.score, bytes, n, h.graph, eow, true};
                     next.score.squaredSum += penalty * penalty;
-                    next.score.tapCount = uint8_t(next.score.tapCount + 1);
                     if (owner_.calculateCandidateScore(next.score, state_.cutoff))
                         level.push_back(add(next));
                 }
@@ -139,7 +135,7 @@ public:
         level.resize(beam_);
     }
 
-    std::vector<uint32_t> expand(const std::vector<uint32_t>& level, CGPoint tap, float invSqrtN) {
+    std::vector<uint32_t> expand(const std::vector<uint32_t>& level, CGPoint tap, float perTap) {
         std::vector<uint32_t> next;
         next.reserve(level.size() * 4);
         const float reach = state_.meanCutoff;
@@ -163,11 +159,13 @@ public:
                 }
                 if (best > reach * reach) return;
                 Hyp child{index, children, h.score, bytes, n, h.graph, eow, h.missing};
-                // Along-row offsets are summed scaled by 1/sqrt(taps), so a
-                // whole word's sum spreads like one tap's offset; the score
-                // then reads it as the word's drift along the row, while the
-                // squared distances carry how well each tap fits its key.
-                child.score.alongRowSum += dx * invSqrtN;
+                // The along-row offsets are summed as distances over the
+                // number of taps, so a whole word's sum is its mean sideways
+                // miss. Signed offsets would cancel between taps that miss
+                // to both sides and add noise rather than evidence; as a
+                // mean miss the term sharpens what the squared distances
+                // say (it ranks noisy taps measurably better).
+                child.score.alongRowSum += std::fabs(dx) * perTap;
                 child.score.squaredSum += best;
                 child.score.tapCount = uint8_t(child.score.tapCount + 1);
                 if (owner_.calculateCandidateScore(child.score, state_.cutoff))
@@ -190,7 +188,13 @@ public:
         return VNUnicodeString(bytes);
     }
 
-    float missingTapPenalty() const { return owner_.noise_.keyDistanceAlong * 1.25f; }
+    // What one correction (a skipped letter, a swap, a missing space) adds to
+    // the squared distances: a miss of 2.5 along-row key distances, about a
+    // key and a quarter. A correction thus wins only where the taps as they
+    // came fit clearly worse; cheaper corrections crowd the plain readings
+    // out of the results on ordinary noisy typing. It is a cost, not a tap:
+    // the count of taps stays as it was.
+    float correctionPenalty() const { return owner_.noise_.keyDistanceAlong * 2.5f; }
 
 private:
     uint32_t add(const Hyp& h) {
@@ -438,7 +442,7 @@ void VNKeyTapRecognizer::findBestWordForTaps(const CGPoint* points, size_t count
     if (settings.transpositions && count >= 3 && levels.size() == count + 1) {
         // The swapped sequences share their first i taps with the plain one,
         // so each continues from the plain search's partial words at tap i.
-        const float invSqrtN = 1.0f / std::sqrt(float(count));
+        const float perTap = 1.0f / float(count);
         std::vector<CGPoint> taps(points, points + count);
         for (size_t i = 1; i + 1 < count; ++i) {
             if (!(std::fabs(taps[i].x - taps[i + 1].x) > 48 ||
@@ -449,14 +453,11 @@ void VNKeyTapRecognizer::findBestWordForTaps(const CGPoint* points, size_t count
             for (uint32_t index : levels[i])
                 if (!search.hyp(index).missing) start.push_back(index);
             std::vector<uint32_t> last =
-                search.continueFrom(start, taps.data(), i, count, invSqrtN, false, nullptr);
-            // A swap costs as much as a skipped letter, so the taps as they
-            // came win over a swapped reading that fits as well.
-            const float penalty = search.missingTapPenalty();
+                search.continueFrom(start, taps.data(), i, count, perTap, false, nullptr);
+            const float penalty = search.correctionPenalty();
             for (uint32_t index : last) {
                 Search::Hyp& h = search.mutableHyp(index);
                 h.score.squaredSum += penalty * penalty;
-                h.score.tapCount = uint8_t(h.score.tapCount + 1);
                 calculateCandidateScore(h.score, cutoff);
             }
             collect(last, kVNCorrectionTransposition);
@@ -505,11 +506,11 @@ float VNKeyTapRecognizer::spaceTapDistance(CGPoint p) const {
 // (the plain search's partial words at k), and the taps from k on, or from
 // k + 1 when tap k may have been meant for the space bar, spell a second
 // word, searched on its own. The pair is scored as one sequence over all
-// taps: the sums of both words add up, and the space counts as one more tap,
-// at its distance from the space bar when it was tapped (scaled from space
-// deviations into key distances), or at the cost of a skipped letter when it
-// was not. So a split always costs something, and one word that fits the
-// taps as well wins.
+// taps: the sums of both words add up, and the split costs one correction; a
+// tapped space counts as one more tap and adds its distance from the space
+// bar (scaled from space deviations into key distances). So a split always
+// costs something, one word that fits the taps as well wins, and of two
+// splits the one that needs no letter tap to be a space wins.
 void VNKeyTapRecognizer::dawgFindTwoWordMatches(Search& search, const CGPoint* points,
                                                 size_t count, const Levels& levels, float cutoff,
                                                 std::vector<VNDawgScoredWordsResult>& found) const {
@@ -541,33 +542,36 @@ void VNKeyTapRecognizer::dawgFindTwoWordMatches(Search& search, const CGPoint* p
         }
         return seconds[start];
     };
-    const float sqrtN = std::sqrt(float(count));
     const float rho = noise_.keyDistanceAcross;
-    const float skipped = search.missingTapPenalty();
+    const float untapped = search.correctionPenalty();
     for (size_t k = 1; k < count; ++k) {
         std::vector<uint32_t> firsts = best(levels[k], true);
         if (firsts.empty()) continue;
         for (int tapped = 0; tapped < 2; ++tapped) {
             size_t start = k + size_t(tapped);
             if (start >= count) continue;
-            float spaceCost = skipped;
+            // Either way the split is one correction; a tapped space adds its
+            // miss of the space bar on top.
+            float spaceCost = untapped * untapped;
             if (tapped) {
                 float deviations = spaceTapDistance(points[k]);
                 if (deviations < 0) continue;
-                spaceCost = deviations * rho;
+                spaceCost += deviations * rho * deviations * rho;
             }
             const std::vector<uint32_t>& tails = secondWords(start);
-            const float sqrtTail = std::sqrt(float(count - start));
+            const float tailTaps = float(count - start);
             for (uint32_t a : firsts) {
                 const Search::Hyp& first = search.hyp(a);
                 for (uint32_t b : tails) {
                     const Search::Hyp& second = search.hyp(b);
                     VNDawgCandidateScore score;
-                    score.alongRowSum = (first.score.alongRowSum * sqrtN +
-                                         second.score.alongRowSum * sqrtTail) / sqrtN;
+                    // Each half's sum is a mean over its own taps.
+                    score.alongRowSum = (first.score.alongRowSum * float(count) +
+                                         second.score.alongRowSum * tailTaps) / float(count);
                     score.squaredSum =
-                        first.score.squaredSum + second.score.squaredSum + spaceCost * spaceCost;
-                    score.tapCount = uint8_t(first.score.tapCount + second.score.tapCount + 1);
+                        first.score.squaredSum + second.score.squaredSum + spaceCost;
+                    score.tapCount =
+                        uint8_t(first.score.tapCount + second.score.tapCount + (tapped ? 1 : 0));
                     if (!calculateCandidateScore(score, cutoff)) continue;
                     VNDawgCandidate candidate{search.text(a), {}, score, {}};
                     candidate.form = candidate.word;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "TapSimulator.h"
@@ -126,7 +127,7 @@ TEST_F(VNKeyTapRecognizerTest, NoisyTapsKeepTheWordInTheTopThree) {
     }
     std::printf("noisy taps: %d trials, top-1 %d, top-3 %d, literal %d\n", trials, top1, top3,
                 literal);
-    EXPECT_GE(top3, trials * 85 / 100);
+    EXPECT_GE(top3, trials * 90 / 100);
     EXPECT_GT(top1, literal);
 }
 
@@ -324,24 +325,77 @@ TEST_F(VNKeyTapRecognizerTest, NoiseStateResetsToTheSameHistory) {
     EXPECT_EQ(windows(), first);
 }
 
-// Not a test: the decode time per word over simulated typing. Run with
+// Not a test: the decode time per word over simulated typing of the common
+// words. VANTLE_TIMING_DICTIONARY names a larger word list (UTF-8, one word a
+// line) to search instead of the fixture. Run with
 // --gtest_also_run_disabled_tests --gtest_filter='*DecodeTime*'.
 TEST_F(VNKeyTapRecognizerTest, DISABLED_DecodeTime) {
+    if (const char* path = std::getenv("VANTLE_TIMING_DICTIONARY")) {
+        std::vector<VNUnicodeString> words = readWordList(path);
+        words.insert(words.end(), commonWords().begin(), commonWords().end());
+        recognizer->setDawgFile(graphOf(words));
+        std::printf("dictionary: %zu words\n", words.size());
+    }
     for (double k : {0.25, 0.35, 0.5}) {
         TapSimulator simulator(keyboard, 42);
         std::vector<double> ms;
-        for (int round = 0; round < 2; ++round)
-            for (const VNUnicodeString& word : commonWords()) {
-                std::vector<CGPoint> taps = *simulator.taps(word, k);
-                std::vector<VNFoundWord> found;
-                auto start = std::chrono::steady_clock::now();
-                recognizer->findBestWordForTaps(taps.data(), taps.size(), found, 20, 1000);
-                ms.push_back(std::chrono::duration<double, std::milli>(
-                                 std::chrono::steady_clock::now() - start)
-                                 .count());
-            }
+        int top1 = 0, top3 = 0;
+        for (const VNUnicodeString& word : commonWords()) {
+            std::vector<CGPoint> taps = *simulator.taps(word, k);
+            std::vector<VNFoundWord> found;
+            auto start = std::chrono::steady_clock::now();
+            recognizer->findBestWordForTaps(taps.data(), taps.size(), found, 20, 1000);
+            ms.push_back(std::chrono::duration<double, std::milli>(
+                             std::chrono::steady_clock::now() - start)
+                             .count());
+            for (size_t i = 0; i < found.size() && i < 3; ++i)
+                if (found[i].word == word) {
+                    ++top3;
+                    top1 += i == 0;
+                }
+        }
         std::sort(ms.begin(), ms.end());
-        std::printf("sigma %.2f key widths: %zu words, median %.3f ms, p95 %.3f ms, max %.3f ms\n",
-                    k, ms.size(), ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back());
+        std::printf("sigma %.2f key widths: %zu words, top-1 %d, top-3 %d, median %.3f ms, "
+                    "p95 %.3f ms, max %.3f ms\n",
+                    k, ms.size(), top1, top3, ms[ms.size() / 2], ms[ms.size() * 95 / 100],
+                    ms.back());
+    }
+    // Typing slips: a skipped letter, two neighbouring letters swapped, two
+    // words without the space. Each line: how often the intended text is
+    // first, among the first three, among all results.
+    TapSimulator simulator(keyboard, 43);
+    const std::vector<VNUnicodeString>& words = commonWords();
+    for (int slip = 0; slip < 3; ++slip) {
+        int trials = 0, first = 0, three = 0, any = 0;
+        for (size_t i = 0; i < words.size(); ++i) {
+            std::string w = words[i].utf8String(), typed, intended = w;
+            if (w.size() < 5 || w.find('\'') != std::string::npos) continue;
+            size_t at = 1 + i % (w.size() - 2);
+            if (slip == 0) typed = w.substr(0, at) + w.substr(at + 1);
+            if (slip == 1) {
+                typed = w;
+                std::swap(typed[at], typed[at + 1]);
+                if (typed == w) continue;
+            }
+            if (slip == 2) {
+                std::string second = words[(i * 7 + 3) % words.size()].utf8String();
+                if (second.size() < 2 || second.find('\'') != std::string::npos) continue;
+                intended = w + " " + second;
+                typed = w + second;
+            }
+            std::vector<CGPoint> taps = *simulator.taps(typed.c_str(), 0.25);
+            std::vector<VNFoundWord> found;
+            recognizer->findBestWordForTaps(taps.data(), taps.size(), found, 20, 1000);
+            ++trials;
+            for (size_t r = 0; r < found.size(); ++r)
+                if (found[r].word == VNUnicodeString(intended)) {
+                    first += r == 0;
+                    three += r < 3;
+                    ++any;
+                }
+        }
+        std::printf("%s at 0.25 key widths: %d trials, first %d, top-3 %d, found %d\n",
+                    slip == 0 ? "skipped letter" : slip == 1 ? "swapped letters" : "missing space",
+                    trials, first, three, any);
     }
 }
