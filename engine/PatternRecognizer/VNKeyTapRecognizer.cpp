@@ -340,7 +340,6 @@ void VNKeyTapRecognizer::resetNoiseState() {
     noiseOffset_ = {0, 0};
     estimation_ = VNNoiseEstimationState{};
     cornerKeys_ = constructionCornerKeys_;
-    spareKeys_.clear();
 }
 
 // Learns from the taps of a word the user accepted: each tap's offset from
@@ -403,7 +402,6 @@ void VNKeyTapRecognizer::findBestWordForTaps(const CGPoint* points, size_t count
     if (count < 4) settings.missingTaps = settings.spaceBreaks = settings.transpositions = 0;
 
     VNDawgFastLookupState state;
-    state.bestScores.assign(count + 1, FLT_MAX);
     state.cutoff = cutoff;
     state.wordCount = maxWords;
     state.keyDistance = noise_.keyDistanceAlong;

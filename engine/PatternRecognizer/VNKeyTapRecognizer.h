@@ -27,9 +27,9 @@ struct CorrectionSettings {
     uint8_t transpositions = 1;
 };
 
-// Per decode.
+// Per decode. (The search ranks partial words within a beam per tap, so it
+// keeps no running best scores.)
 struct VNDawgFastLookupState {
-    std::vector<float> bestScores; // best total per tap index, FLT_MAX until one is seen
     float cutoff = 0;
     size_t wordCount = 0;
     float keyDistance = 0;
@@ -69,6 +69,8 @@ struct VNNoiseEstimationState {
 
 class VNKeyTapRecognizer {
 public:
+    // n, when positive, replaces the beam factor (25): partial words kept per
+    // tap for each requested word.
     VNKeyTapRecognizer(std::shared_ptr<VNKeyboard> keyboard, int n = 0);
     ~VNKeyTapRecognizer();
 
@@ -94,6 +96,8 @@ public:
     const std::vector<VNNoiseTapKey>& cornerKeys() const { return cornerKeys_; }
 
     void resetNoiseState();
+    // time is accepted for the callers' sake; the windows age by count, not
+    // by time.
     void updateNoiseEstimation(const CGPoint* points, size_t count, const VNUnicodeString& word,
                                double time);
 
@@ -136,7 +140,6 @@ private:
     // Accepted words needed before the estimates move the space bar.
     int estimationMinimumWords_ = 20;
     std::vector<VNNoiseTapKey> cornerKeys_;
-    std::vector<VNNoiseTapKey> spareKeys_;
     std::vector<VNNoiseTapKey> constructionCornerKeys_;
     VNRunningStat absoluteStat_{100};
     VNRunningStat signedStat_{100};

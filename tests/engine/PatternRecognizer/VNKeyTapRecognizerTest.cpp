@@ -186,7 +186,8 @@ TEST_F(VNKeyTapRecognizerTest, TwoWordsTypedAsOne) {
     std::vector<CGPoint> taps = centres("in");
     taps.push_back({160, 185});
     for (CGPoint p : centres("the")) taps.push_back(p);
-    const VNFoundWord* spaced = find(decode(taps), "in the");
+    std::vector<VNFoundWord> withSpace = decode(taps);
+    const VNFoundWord* spaced = find(withSpace, "in the");
     ASSERT_NE(spaced, nullptr);
     EXPECT_EQ(spaced->wordCount, 2u);
 
