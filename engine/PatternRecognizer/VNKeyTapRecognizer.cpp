@@ -408,12 +408,17 @@ void VNKeyTapRecognizer::findBestWordForTaps(const CGPoint* points, size_t count
     state.tapCount = count;
     state.meanCutoff = vnMeanCutoff(noise_.keyDistanceAlong, cutoff);
 
+    // The beam and the first allocation follow the number of words asked
+    // for, up to a bound that no list of suggestions needs, so an absurd
+    // request cannot overflow them.
+    const size_t sizing = size_t(beamFactor_) * std::min<size_t>(maxWords, 1000);
+
     // Fetched anew for every decode, so words learnt since the last one count.
     std::shared_ptr<const VNDawg> userGraph = VNAsyncDawgManager::shared().getDawg();
-    Search search(*this, {dawg_.get(), userGraph.get()}, state, size_t(beamFactor_) * maxWords);
+    Search search(*this, {dawg_.get(), userGraph.get()}, state, sizing);
 
     std::vector<VNDawgScoredWordsResult> found;
-    found.reserve(size_t(beamFactor_) * maxWords + 11);
+    found.reserve(sizing + 11);
 
     auto flagsOf = [&](const Search::Hyp& h) {
         uint8_t flags = h.graph == 1 ? VNCandidateFlag::kUserWord : 0;

@@ -270,6 +270,8 @@ TEST_F(VNKeyTapRecognizerTest, ResultsRespectLimitsAndAppend) {
     EXPECT_EQ(found[0].word, VNUnicodeString("kept"));
     for (size_t i = 2; i < found.size(); ++i) EXPECT_LE(found[i - 1].score, found[i].score);
 
+    EXPECT_EQ(decode(taps, SIZE_MAX).size(), decode(taps, 1000).size());
+
     std::vector<VNFoundWord> tight = decode(taps, 20, 3.0f);
     for (const VNFoundWord& f : tight) EXPECT_LE(f.score, 3.0);
     EXPECT_LT(tight.size(), decode(taps).size());
