@@ -300,11 +300,8 @@ const VNUTF32Point* VNKeyboard::dawgGetPointForCodePoint(uint32_t codePoint) con
 }
 
 bool VNKeyboard::areAllCharactersOnQWERTYKeyboard(const VNUnicodeString& s) const {
-    for (int i = 0; i < int(s.length());) {
-        int length = s.lengthOfNextGraphemeAt(i);
-        if (!letterMap_.count(s.takeFromTo(size_t(i), size_t(i + length)))) return false;
-        i += length;
-    }
+    for (const VNUnicodeString& ch : graphemes(s))
+        if (!letterMap_.count(ch)) return false;
     return true;
 }
 

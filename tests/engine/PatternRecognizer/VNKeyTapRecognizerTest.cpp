@@ -242,6 +242,26 @@ TEST_F(VNKeyTapRecognizerTest, CapitalsApostrophesAndAccentsFollowTheirKeys) {
     EXPECT_EQ(decode(centres("naive"))[0].word, VNUnicodeString("naïve"));
 }
 
+TEST_F(VNKeyTapRecognizerTest, LetterOnTwoKeysMatchesTheNearerOne) {
+    // The second letter page mirrors the first, so every letter has two keys.
+    keyboard = std::make_shared<VNKeyboard>();
+    keyboard->setData({"#id=0", "poiuytrewq 10 0", "lkjhgfdsa 9 0", "mnbvcxz 9 1"});
+    keyboard->setData({"#id=1", "qwertyuiop 10 0", "asdfghjkl 9 0", "zxcvbnm 9 1"});
+    keyboard->setData({"#id=4", "qwertyuiop 10 0", "asdfghjkl 9 0", "zxcvbnm 9 1"});
+    keyboard->initialize();
+    recognizer = std::make_unique<VNKeyTapRecognizer>(keyboard);
+    recognizer->setDawgFile(graphOf(commonWords()));
+    std::vector<CGPoint> mirrored;
+    for (const char* ch : {"t", "h", "e", "r", "e"})
+        mirrored.push_back(keyboard->getPointForChar(ch, kVNKeyboardIDLetters));
+    for (const std::vector<CGPoint>& taps : {centres("there"), mirrored}) {
+        std::vector<VNFoundWord> found = decode(taps);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found[0].word, VNUnicodeString("there"));
+        EXPECT_FLOAT_EQ(float(found[0].score), 1.0f);
+    }
+}
+
 TEST_F(VNKeyTapRecognizerTest, UserWordsJoinTheSearchAndAreFlagged) {
     EXPECT_EQ(find(decode(centres("vantle")), "vantle"), nullptr);
     VNAsyncDawgManager::shared().addWords({"vantle", "the"});
