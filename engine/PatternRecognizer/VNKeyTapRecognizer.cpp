@@ -51,7 +51,12 @@ public:
         uint8_t graph;
         bool endOfWord;
         bool missing; // one letter of the path had no tap
+        uint8_t tapless = 0; // tapless characters passed since the last letter
     };
+    // Words hold at most a couple of such characters in a row; the bound also
+    // keeps a malformed graph with a cycle of them from growing a level
+    // without end.
+    static constexpr uint8_t kMaxTaplessRun = 2;
     static constexpr uint32_t kNone = UINT32_MAX;
 
     struct Key {
@@ -112,7 +117,9 @@ public:
                                     const std::array<uint8_t, 4>& bytes, uint8_t n) {
                 const Key& key = keyFor(codePoint);
                 if (key.kind == Key::kTapless) {
-                    Hyp next{index, children, h.score, bytes, n, h.graph, eow, h.missing};
+                    if (h.tapless >= kMaxTaplessRun) return;
+                    Hyp next{index,   children,  h.score,  bytes,
+                             n,       h.graph,   eow,      h.missing, uint8_t(h.tapless + 1)};
                     level.push_back(add(next));
                 } else if (key.kind == Key::kLetter && allowMissing && !h.missing &&
                            h.parent != kNone) {

@@ -313,6 +313,38 @@ TEST_F(VNKeyTapRecognizerTest, ResultsRespectLimitsAndAppend) {
     EXPECT_TRUE(none.empty());
 }
 
+TEST_F(VNKeyTapRecognizerTest, MalformedGraphsAreSearchedWithinBounds) {
+    auto image = [](const std::vector<VNDawg::Node>& nodes) {
+        std::basic_string<unsigned char> out;
+        auto put = [&](uint32_t w) {
+            for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(w >> (8 * i)));
+        };
+        put(uint32_t(nodes.size() + 1));
+        put(0);
+        for (VNDawg::Node n : nodes) put(n);
+        return out;
+    };
+    using D = VNDawg;
+    // "a" followed by an apostrophe that is its own child: a cycle of
+    // characters without a key; "t" pointing past the last node; a list
+    // that runs off the end without its last-sibling bit.
+    recognizer->setDawgFile(std::make_shared<VNDawg>(image({
+        D::makeNode('a', 3, false, true),
+        D::makeNode('t', 999, false, true),
+        D::makeNode('\'', 3, false, true),
+        D::makeNode('s', 0, false, true),
+    })));
+    // The top-level list is every node, so "s" and the apostrophe also begin
+    // words; a run of apostrophes stops after two.
+    std::vector<VNFoundWord> found = decode(centres("a"));
+    for (const char* word : {"a", "a'", "a''", "''s"}) EXPECT_NE(find(found, word), nullptr) << word;
+    EXPECT_EQ(find(found, "a'''"), nullptr);
+    found = decode(centres("as"));
+    EXPECT_NE(find(found, "as"), nullptr);
+    EXPECT_NE(find(found, "a's"), nullptr);
+    EXPECT_NE(find(decode(centres("t")), "t"), nullptr);
+}
+
 TEST_F(VNKeyTapRecognizerTest, NoiseStateResetsToTheSameHistory) {
     auto windows = [&] {
         return std::make_pair(recognizer->absoluteOffsets().window(),
