@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image.resize(image.size() / 4 * 4);
     if (image.size() >= 16) {
         uint32_t n = uint32_t(image.size() / 4 - 1);
-        for (int i = 0; i < 4; ++i) image[size_t(i)] = static_cast<unsigned char>(n >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            image[size_t(i)] = static_cast<unsigned char>(n >> (8 * i));
     }
     std::shared_ptr<const VNDawg> graph;
     try {
