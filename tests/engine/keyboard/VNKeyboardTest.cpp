@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ExceptionMessage.h"
 #include "VNException.h"
 #include "VNKeyboard.h"
 
@@ -33,12 +34,7 @@ VNKeyboard qwerty(bool allAccents = false, bool appleSymbols = false) {
 }
 
 std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Vantle::PlainException& e) {
-        return e.message();
-    }
-    return "(no exception)";
+    return exceptionMessage<Vantle::PlainException>(f);
 }
 
 void expectPoint(CGPoint p, double x, double y) {
