@@ -218,10 +218,16 @@ private:
         Key key;
         const VNKeyboard& keyboard = *owner_.keyboard_;
         const VNUTF32Point* record = keyboard.dawgGetPointForCodePoint(codePoint);
-        if (!record && codePoint < 128 && codePoint >= 'A' && codePoint <= 'Z')
-            record = keyboard.dawgGetPointForCodePoint(codePoint - 'A' + 'a');
+        // A letter whose own case has no key sits on the key of its other
+        // case: capitals of the dictionary on a page of small letters, or
+        // the other way round.
+        if (!record && codePoint < 128) {
+            if (codePoint >= 'A' && codePoint <= 'Z')
+                record = keyboard.dawgGetPointForCodePoint(codePoint - 'A' + 'a');
+            else if (codePoint >= 'a' && codePoint <= 'z')
+                record = keyboard.dawgGetPointForCodePoint(codePoint - 'a' + 'A');
+        }
         if (!record && codePoint >= 128) {
-            // A capital outside ASCII sits on its small letter's key.
             VNUnicodeString ch;
             if (codePoint < 0x10000) {
                 ch = VNUnicodeString(std::u16string(1, char16_t(codePoint)));
@@ -230,9 +236,10 @@ private:
                 ch = VNUnicodeString(
                     std::u16string{char16_t(0xD800 + (v >> 10)), char16_t(0xDC00 + (v & 0x3FF))});
             }
-            VNUnicodeString lower = ch.lowerCaseString();
-            if (!(lower == ch) && !lower.empty())
-                record = keyboard.dawgGetPointForCodePoint(lower.codePointForGraphemeAtIndex(0));
+            for (const VNUnicodeString& other : {ch.lowerCaseString(), ch.upperCaseString()}) {
+                if (record || other.empty() || other == ch) continue;
+                record = keyboard.dawgGetPointForCodePoint(other.codePointForGraphemeAtIndex(0));
+            }
         }
         if (record && record->count > 0) {
             key.kind = Key::kLetter;

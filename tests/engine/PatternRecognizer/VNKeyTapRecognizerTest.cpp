@@ -268,6 +268,24 @@ TEST_F(VNKeyTapRecognizerTest, LetterOnTwoKeysMatchesTheNearerOne) {
     }
 }
 
+TEST_F(VNKeyTapRecognizerTest, PagesOfCapitalsServeSmallLetters) {
+    keyboard = std::make_shared<VNKeyboard>();
+    for (int id : {0, 1, 4})
+        keyboard->setData({VNUnicodeString("#id=" + std::to_string(id)), "QWERTYUIOP 10 0",
+                           "ASDFGHJKLÉ 10 0", "ZXCVBNM 9 1"});
+    keyboard->initialize();
+    recognizer = std::make_unique<VNKeyTapRecognizer>(keyboard);
+    recognizer->setDawgFile(graphOf({"the", "été"}));
+    std::vector<CGPoint> taps;
+    for (const char* ch : {"T", "H", "E"})
+        taps.push_back(keyboard->getPointForChar(ch, kVNKeyboardIDQWERTY));
+    EXPECT_EQ(decode(taps)[0].word, VNUnicodeString("the"));
+    taps.clear();
+    for (const char* ch : {"É", "T", "É"})
+        taps.push_back(keyboard->getPointForChar(ch, kVNKeyboardIDQWERTY));
+    EXPECT_EQ(decode(taps)[0].word, VNUnicodeString("été"));
+}
+
 TEST_F(VNKeyTapRecognizerTest, UserWordsJoinTheSearchAndAreFlagged) {
     EXPECT_EQ(find(decode(centres("vantle")), "vantle"), nullptr);
     VNAsyncDawgManager::shared().addWords({"vantle", "the"});
