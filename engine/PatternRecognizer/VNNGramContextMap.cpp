@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "VNException.h"
+#include "VNFile.h"
 
 namespace VNNGrams {
 
@@ -128,7 +129,18 @@ uint64_t VNNGramContextBlock::getVal(const VNNGramContextKeyEdge& edge) const {
 VNNGramContextMap::VNNGramContextMap() = default;
 VNNGramContextMap::~VNNGramContextMap() = default;
 
+int VNNGramContextMap::load(std::shared_ptr<VNFile> file) {
+    if (!file) VN_THROW(PlainException, "buffer == NULL");
+    const unsigned char* contents = file->getContents(true);
+    const size_t length = file->getLength();
+    file_.reset();
+    load(contents, length);
+    file_ = std::move(file);
+    return 0;
+}
+
 int VNNGramContextMap::load(const void* contents, size_t length) {
+    file_.reset();
     groups_.clear();
     contents_ = nullptr;
     length_ = 0;
