@@ -21,10 +21,18 @@ using vantle::pack::buildContextMap;
 using vantle::pack::ContextMapOptions;
 using Entries = std::vector<std::pair<std::string, uint64_t>>;
 
-std::shared_ptr<VNNGrams::VNNGramContextMap> loaded(const std::string& bytes) {
-    auto map = std::make_shared<VNNGrams::VNNGramContextMap>();
-    map->load(bytes.data(), bytes.size());
-    return map;
+// A built file and the map loaded over it; the map reads the bytes in place.
+struct Loaded {
+    std::unique_ptr<std::string> bytes;
+    std::unique_ptr<VNNGrams::VNNGramContextMap> map;
+    VNNGrams::VNNGramContextMap* operator->() const { return map.get(); }
+};
+
+Loaded loaded(std::string file) {
+    Loaded l{std::make_unique<std::string>(std::move(file)),
+             std::make_unique<VNNGrams::VNNGramContextMap>()};
+    l.map->load(l.bytes->data(), l.bytes->size());
+    return l;
 }
 
 // Keys that look like the n-grams of a real file: words, phrases, tags, and
