@@ -45,7 +45,7 @@ void VNNGramContextBits::setToBuffer(const unsigned char*& cursor, size_t& remai
 
 VNNGramContextKeyEdge::VNNGramContextKeyEdge(const VNUnicodeString& key, uint64_t extra,
                                              uint64_t seed)
-    : VNNGramContextKeyEdge(std::string_view(key.c_str()), extra, seed) {}
+    : VNNGramContextKeyEdge(std::string_view(key.utf8String()), extra, seed) {}
 
 VNNGramContextKeyEdge::VNNGramContextKeyEdge(std::string_view utf8Key, uint64_t extra,
                                              uint64_t seed)
@@ -185,7 +185,9 @@ bool VNNGramContextMap::getValueForKey(std::string_view utf8Key, uint64_t& value
 }
 
 bool VNNGramContextMap::getValueForKey(const VNUnicodeString& key, uint64_t& value) const {
-    return getValueForKey(std::string_view(key.c_str()), value);
+    // utf8String rather than c_str: readers on several threads may share a
+    // key, and c_str writes the key's cache.
+    return getValueForKey(std::string_view(key.utf8String()), value);
 }
 
 const VNUnicodeString VNContextMapTags::unigramSumTag{Format::kUnigramSumTag};

@@ -18,19 +18,25 @@ void VNNGramContextMapFascade::setContextMap(std::shared_ptr<VNNGrams::VNNGramCo
     uniqueGrams_ = lookupNGram(VNContextMapTags::uniqueGramsTag, empty).second;
 }
 
-bool VNNGramContextMapFascade::lookup(const VNUnicodeString& key, uint64_t& value) const {
+bool VNNGramContextMapFascade::lookup(const std::string& tag, const VNUnicodeString& phrase,
+                                      uint64_t& value) const {
     value = 0;
-    return map_ && map_->getValueForKey(key, value);
+    if (!map_) return false;
+    // The key goes to the map as UTF-8 anyway, so it is put together there.
+    std::string key = tag;
+    key += phrase.utf8String();
+    return map_->getValueForKey(std::string_view(key), value);
 }
 
 std::pair<bool, uint64_t> VNNGramContextMapFascade::lookupNGram(
     const VNUnicodeString& tag, const VNUnicodeString& phrase) const {
     uint64_t value = 0;
-    if (lookup(tag + phrase, value)) return {true, value};
+    const std::string tagBytes = tag.utf8String();
+    if (lookup(tagBytes, phrase, value)) return {true, value};
     if (!lowerCaseRetry_) return {false, 0};
     VNUnicodeString lower = phrase.lowerCaseString();
     if (lower == phrase) return {false, 0};
-    bool found = lookup(tag + lower, value);
+    bool found = lookup(tagBytes, lower, value);
     return {found, found ? value : 0};
 }
 

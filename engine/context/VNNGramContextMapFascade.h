@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "VNNGramContextMap.h"
@@ -36,7 +37,7 @@ public:
     uint64_t uniqueGrams() const { return uniqueGrams_; }
 
 private:
-    bool lookup(const VNUnicodeString& key, uint64_t& value) const;
+    bool lookup(const std::string& tag, const VNUnicodeString& phrase, uint64_t& value) const;
 
     // Always on; phrases typed at a sentence start are capitalised while the
     // counts are mostly kept in lower case.

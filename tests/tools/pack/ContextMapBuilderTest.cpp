@@ -14,6 +14,7 @@
 #include "TempDir.h"
 #include "VNFile.h"
 #include "VNNGramContextMap.h"
+#include "VNNGramContextMapFascade.h"
 
 namespace {
 
@@ -176,10 +177,19 @@ TEST(ContextMapBuilder, DISABLED_TimesForAMillionKeys) {
     vantle::test::TempDir dir;
     auto path = dir.write("file3.idx", bytes);
 
-    auto t2 = Clock::now();
-    VNNGrams::VNNGramContextMap map;
-    map.load(std::make_shared<VNFile>(VNUnicodeString(path.string())));
-    auto t3 = Clock::now();
+    // Opening (mapping) the file and parsing its blocks, best of five.
+    double openMs = 1e9, parseMs = 1e9;
+    auto shared = std::make_shared<VNNGrams::VNNGramContextMap>();
+    VNNGrams::VNNGramContextMap& map = *shared;
+    for (int i = 0; i < 5; ++i) {
+        auto t2 = Clock::now();
+        auto file = std::make_shared<VNFile>(VNUnicodeString(path.string()));
+        auto t3 = Clock::now();
+        map.load(file);
+        auto t4 = Clock::now();
+        openMs = std::min(openMs, ms(t3 - t2));
+        parseMs = std::min(parseMs, ms(t4 - t3));
+    }
 
     std::vector<VNUnicodeString> present, absent;
     for (size_t i = 0; i < n; i += 5) present.emplace_back(entries[i].first);
@@ -192,12 +202,17 @@ TEST(ContextMapBuilder, DISABLED_TimesForAMillionKeys) {
     size_t hits = 0;
     for (const auto& key : absent) hits += map.getValueForKey(key, value);
     auto t6 = Clock::now();
+    VNNGramContextMapFascade fascade(shared);
+    for (const auto& key : present) sum += fascade.frequency(key);
+    auto t7 = Clock::now();
 
-    std::printf("keys %zu, file %.1f MiB, build %.0f ms, load %.3f ms\n", n,
-                double(bytes.size()) / (1 << 20), ms(t1 - t0), ms(t3 - t2));
+    std::printf("keys %zu, file %.1f MiB, build %.0f ms, open %.3f ms, load %.4f ms\n", n,
+                double(bytes.size()) / (1 << 20), ms(t1 - t0), openMs, parseMs);
     std::printf("lookup present %.0f ns/key, absent %.0f ns/key (%zu false hits), checksum %llu\n",
                 ms(t5 - t4) * 1e6 / double(present.size()),
                 ms(t6 - t5) * 1e6 / double(absent.size()), hits, (unsigned long long)sum);
+    std::printf("facade frequency of a present phrase %.0f ns/key\n",
+                ms(t7 - t6) * 1e6 / double(present.size()));
 }
 
 } // namespace
