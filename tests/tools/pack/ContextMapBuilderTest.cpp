@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "ContextMapBuilder.h"
+#include "PackWriter.h"
 #include "TempDir.h"
 #include "VNFile.h"
 #include "VNNGramContextMap.h"
 #include "VNNGramContextMapFascade.h"
+#include "VNResourceArchive.h"
 
 namespace {
 
@@ -213,6 +215,77 @@ TEST(ContextMapBuilder, DISABLED_TimesForAMillionKeys) {
                 ms(t6 - t5) * 1e6 / double(absent.size()), hits, (unsigned long long)sum);
     std::printf("facade frequency of a present phrase %.0f ns/key\n",
                 ms(t7 - t6) * 1e6 / double(present.size()));
+}
+
+} // namespace
+
+namespace {
+
+// The three files of a small corpus stored in a real pack and read in place
+// through the archive's member views, as language loading reads them.
+TEST(ContextMapBuilder, CorpusFilesLoadInPlaceFromAPack) {
+    vantle::pack::NGramCounts counts;
+    counts.unigrams = {{"the", 4}, {"cat", 2}, {"sat", 1}, {"\xc3\xa9t\xc3\xa9", 1}};
+    counts.bigrams = {{"the cat", 2}, {"cat sat", 1}, {"the \xc3\xa9t\xc3\xa9", 1}};
+    counts.trigrams = {{"the cat sat", 1}};
+    const auto files = vantle::pack::buildContextMapFiles(counts);
+    vantle::pack::PackWriter pack;
+    pack.setInfo("0123abc", "en-US");
+    pack.addMember("context/file1.idx", files.file1);
+    pack.addMember("context/file2.idx", files.file2);
+    pack.addMember("context/file3.idx", files.file3);
+    vantle::test::TempDir dir;
+    auto path = dir.write("resourceArchive-en-US.jet", pack.bytes());
+
+    VNResourceArchive archive(std::make_shared<VNFile>(VNUnicodeString(path.string())));
+    const std::vector<std::pair<const char*, Entries>> expected = {
+        {"context/file1.idx", vantle::pack::unigramContextEntries(counts.unigrams)},
+        {"context/file2.idx", vantle::pack::bigramContextEntries(counts.bigrams)},
+        {"context/file3.idx", vantle::pack::trigramContextEntries(counts.trigrams)},
+    };
+    for (const auto& [member, entries] : expected) {
+        auto view = archive.VNFileForFileName(member);
+        ASSERT_TRUE(view) << member;
+        VNNGrams::VNNGramContextMap map;
+        map.load(view);
+        EXPECT_EQ(map.length(), view->getLength());
+        for (const auto& [key, value] : entries) {
+            uint64_t got = 0;
+            EXPECT_TRUE(map.getValueForKey(VNUnicodeString(key), got)) << member << " " << key;
+            EXPECT_EQ(got, value) << member << " " << key;
+        }
+    }
+    const Entries bigrams = vantle::pack::bigramContextEntries(counts.bigrams);
+    const Entries expectedBigrams = {{"_unigramContextSum", 4},
+                                     {"cat", 1},
+                                     {"cat sat", 1},
+                                     {"prefixN1PlusTag_cat", 1},
+                                     {"prefixN1PlusTag_the", 2},
+                                     {"singleGramCntTag_", 2},
+                                     {"targetContinuation_cat", 1},
+                                     {"targetContinuation_sat", 1},
+                                     {"targetContinuation_\xc3\xa9t\xc3\xa9", 1},
+                                     {"the", 3},
+                                     {"the cat", 2},
+                                     {"the \xc3\xa9t\xc3\xa9", 1},
+                                     {"uniqueGramTag_", 3}};
+    EXPECT_EQ(bigrams, expectedBigrams);
+}
+
+TEST(ContextMapBuilder, CountsThatCannotBeKeysAreRefused) {
+    using vantle::pack::bigramContextEntries;
+    using vantle::pack::unigramContextEntries;
+    for (const char* phrase : {"the", "the  cat", " the cat", "the cat ", "a b c", ""})
+        EXPECT_THROW(bigramContextEntries({{phrase, 1}}), std::invalid_argument) << phrase;
+    EXPECT_THROW(unigramContextEntries({{"two words", 1}}), std::invalid_argument);
+    EXPECT_THROW(unigramContextEntries({{std::string("nul\0", 4), 1}}), std::invalid_argument);
+    // A word that spells a statistics key would overwrite it.
+    EXPECT_THROW(unigramContextEntries({{"uniqueGramTag_", 1}}), std::invalid_argument);
+    EXPECT_THROW(unigramContextEntries({{"a", ~0ull}, {"b", 1}}), std::overflow_error);
+    // Counts of zero are unseen n-grams and leave no trace.
+    EXPECT_EQ(unigramContextEntries({{"a", 0}, {"b", 2}}),
+              (Entries{{"_unigramContextSum", 2}, {"b", 2}, {"singleGramCntTag_", 0},
+                       {"uniqueGramTag_", 1}}));
 }
 
 } // namespace
