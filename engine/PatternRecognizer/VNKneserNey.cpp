@@ -8,30 +8,30 @@ namespace {
 // Results this small are rounding noise, not probabilities.
 constexpr double kNegligible = DBL_EPSILON; // 2^-52
 
-template <typename Model>
-double discountedCount(const Model& model, const VNNGramContextMapFascade& fascade,
-                       const std::vector<VNUnicodeString>& words, uint64_t a, double d) {
-    const uint64_t b = fascade.frequency(model.trimPhrase(words));
+} // namespace
+
+template <int N>
+void VNKneserNeyBase<N>::setContextMap(std::shared_ptr<VNNGrams::VNNGramContextMap> map) {
+    VNNGramProbability<N>::setContextMap(std::move(map));
+    // A loaded map always counts its distinct n-grams (or was refused).
+    unseen_ = this->disabled_ ? 0.0 : 1.0 / double(this->fascade_.uniqueGrams());
+}
+
+template <int N>
+double VNKneserNeyBase<N>::discountCntProb(const std::vector<VNUnicodeString>& words,
+                                           uint64_t a) const {
+    const uint64_t b = this->fascade_.frequency(this->trimPhrase(words));
     double numerator = 0.0;
     double denominator = 1.0;
     if (a > 0 || b == 0) {
         denominator = double(std::max<uint64_t>(a, 1));
         numerator = double(b);
     }
-    return std::max(numerator - d, 0.0) / denominator;
+    return std::max(numerator - D_, 0.0) / denominator;
 }
 
-} // namespace
-
-void VNKneserNey<2>::setContextMap(std::shared_ptr<VNNGrams::VNNGramContextMap> map) {
-    VNNGramProbability<2>::setContextMap(std::move(map));
-    unseen_ = disabled_ ? 0.0 : 1.0 / double(fascade_.uniqueGrams());
-}
-
-double VNKneserNey<2>::discountCntProb(const std::vector<VNUnicodeString>& words,
-                                       uint64_t a) const {
-    return discountedCount(*this, fascade_, words, a, D_);
-}
+template class VNKneserNeyBase<2>;
+template class VNKneserNeyBase<3>;
 
 double VNKneserNey<2>::prob(const std::vector<VNUnicodeString>& words) {
     lower_.setVocabularySize(V_);
@@ -62,16 +62,6 @@ double VNKneserNey<2>::probRecurse(const std::vector<VNUnicodeString>& words,
                                      lower_.probOfUnseen()) *
                                         (double(a) * D_ / u);
     return r <= kNegligible ? 0.0 : r;
-}
-
-void VNKneserNey<3>::setContextMap(std::shared_ptr<VNNGrams::VNNGramContextMap> map) {
-    VNNGramProbability<3>::setContextMap(std::move(map));
-    unseen_ = disabled_ ? 0.0 : 1.0 / double(fascade_.uniqueGrams());
-}
-
-double VNKneserNey<3>::discountCntProb(const std::vector<VNUnicodeString>& words,
-                                       uint64_t a) const {
-    return discountedCount(*this, fascade_, words, a, D_);
 }
 
 double VNKneserNey<3>::prob(const std::vector<VNUnicodeString>& words) {

@@ -19,44 +19,51 @@ public:
     double prob(const std::vector<VNUnicodeString>&) override { return 0.0; }
 };
 
-template <>
-class VNKneserNey<2> : public VNNGramProbability<2> {
+// What the models of order 2 and 3 share: the discount D, the unseen
+// probability 1/U of their own map, and the discounted count term.
+template <int N>
+class VNKneserNeyBase : public VNNGramProbability<N> {
 public:
-    explicit VNKneserNey(double discount = 0.75) : D_(discount) {}
+    explicit VNKneserNeyBase(double discount) : D_(discount) {}
+
+    double probOfUnseen() override { return this->disabled_ ? 0.0 : unseen_; }
+    void setContextMap(std::shared_ptr<VNNGrams::VNNGramContextMap> map) override;
+    // max(cnt(n-gram) - D, 0) / max(a, 1), with a = cnt(context); 0 when the
+    // context is unseen.
+    double discountCntProb(const std::vector<VNUnicodeString>& words, uint64_t a) const;
+
+    double discount() const { return D_; }
+
+protected:
+    double D_;
+    double unseen_ = 0.0;
+};
+
+template <>
+class VNKneserNey<2> : public VNKneserNeyBase<2> {
+public:
+    explicit VNKneserNey(double discount = 0.75) : VNKneserNeyBase<2>(discount) {}
 
     double prob(const std::vector<VNUnicodeString>& words) override;
-    double probOfUnseen() override { return disabled_ ? 0.0 : unseen_; }
-    void setContextMap(std::shared_ptr<VNNGrams::VNNGramContextMap> map) override;
-
     // The lower-order term of the trigram model, computed against the trigram
     // map's facade f3 with a = N1+(h2 •).
     double probRecurse(const std::vector<VNUnicodeString>& words,
                        const VNNGramContextMapFascade& f3, uint64_t a);
-    // max(cnt(n-gram) - D, 0) / max(a, 1), with a = cnt(context).
-    double discountCntProb(const std::vector<VNUnicodeString>& words, uint64_t a) const;
-
-    double discount() const { return D_; }
 
 private:
     VNKneserNey<1> lower_;
-    double D_;
-    double unseen_ = 0.0;
 };
 
 template <>
-class VNKneserNey<3> : public VNNGramProbability<3> {
+class VNKneserNey<3> : public VNKneserNeyBase<3> {
 public:
-    explicit VNKneserNey(double discount = 0.75) : D_(discount) {}
+    explicit VNKneserNey(double discount = 0.75) : VNKneserNeyBase<3>(discount) {}
 
     double prob(const std::vector<VNUnicodeString>& words) override;
-    double probOfUnseen() override { return disabled_ ? 0.0 : unseen_; }
-    void setContextMap(std::shared_ptr<VNNGrams::VNNGramContextMap> map) override;
-    double discountCntProb(const std::vector<VNUnicodeString>& words, uint64_t a) const;
-
-    double discount() const { return D_; }
 
 private:
     VNKneserNey<2> lower_{0.75};
-    double D_;
-    double unseen_ = 0.0;
 };
+
+extern template class VNKneserNeyBase<2>;
+extern template class VNKneserNeyBase<3>;
