@@ -6,13 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
 #include "VNException.h"
+#include "VNKneserNey.h"
 #include "VNNGramContextMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A copy of exactly the input, so that any read past it is caught.
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    VNNGrams::VNNGramContextMap map;
+    auto shared = std::make_shared<VNNGrams::VNNGramContextMap>();
+    VNNGrams::VNNGramContextMap& map = *shared;
     try {
         map.load(bytes.data(), bytes.size());
     } catch (const Vantle::PlainException&) {
@@ -25,5 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Keys drawn from the input reach other slots of the same blocks.
     for (size_t i = 0; i + 4 <= size && i < 64 * 4; i += 4)
         map.getValueForKey(std::string_view(bytes).substr(i, 4), value);
+
+    // Whatever counts the map holds, the models give numbers, never NaN.
+    VNKneserNey<3> trigram(0.75);
+    trigram.setVocabularySize(size % 7);
+    try {
+        trigram.setContextMap(shared);
+    } catch (const Vantle::PlainException&) {
+        return 0; // no count of distinct n-grams
+    }
+    const std::vector<VNUnicodeString> words = {VNUnicodeString("of"), VNUnicodeString("the"),
+                                                VNUnicodeString("cat")};
+    if (std::isnan(trigram.prob(words)) || std::isnan(trigram.probOfUnseen())) std::abort();
     return 0;
 }

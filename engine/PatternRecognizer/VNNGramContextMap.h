@@ -30,7 +30,7 @@ public:
     // word continues at word 0. The start position must lie inside the array,
     // which loading guarantees for every position a lookup can form.
     uint64_t getBits(uint64_t position, unsigned width) const {
-        if (width == 0) return 0;
+        if (width == 0 || count_ == 0) return 0;
         const uint64_t q = position / 64;
         const unsigned r = unsigned(position % 64);
         uint64_t v = word(q) >> r;
