@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint64_t value = 0;
     const std::string_view keys[] = {"", "the", "uniqueGramTag_", "_unigramContextSum",
                                      "targetContinuation_of the"};
-    for (std::string_view key : keys) map.getValueForKey(key, value);
+    for (std::string_view key : keys)
+        map.getValueForKey(key, value);
     // Keys drawn from the input reach other slots of the same blocks.
     for (size_t i = 0; i + 4 <= size && i < 64 * 4; i += 4)
         map.getValueForKey(std::string_view(bytes).substr(i, 4), value);

@@ -40,8 +40,8 @@ double VNKneserNey<2>::prob(const std::vector<VNUnicodeString>& words) {
     const uint64_t a = fascade_.uniquePrefix(h1);
     const uint64_t b = fascade_.frequency(h1);
     const double u = double(fascade_.uniqueGrams());
-    const double lowerOrder = double(fascade_.uniqueTarget(words.back())) / u +
-                              lower_.probOfUnseen();
+    const double lowerOrder =
+        double(fascade_.uniqueTarget(words.back())) / u + lower_.probOfUnseen();
     const double p = discountCntProb(words, b) +
                      lowerOrder * (double(a) * D_ / double(std::max<uint64_t>(b, 1)));
     return p <= kNegligible ? unseen_ : p;
@@ -54,13 +54,12 @@ double VNKneserNey<2>::probRecurse(const std::vector<VNUnicodeString>& words,
     if (words.size() < 2 || u3 == 0) return 0.0;
     const double u = double(u3);
     const double continuation =
-        std::max(double(f3.uniqueTarget(vnJoinWords(words, words.size() - 2, words.size()))) -
-                     D_,
+        std::max(double(f3.uniqueTarget(vnJoinWords(words, words.size() - 2, words.size()))) - D_,
                  0.0) /
         u;
-    const double r = continuation + (double(f3.uniqueTarget(words.back())) / u +
-                                     lower_.probOfUnseen()) *
-                                        (double(a) * D_ / u);
+    const double r =
+        continuation +
+        (double(f3.uniqueTarget(words.back())) / u + lower_.probOfUnseen()) * (double(a) * D_ / u);
     return r <= kNegligible ? 0.0 : r;
 }
 

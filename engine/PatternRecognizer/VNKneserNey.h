@@ -9,20 +9,17 @@
 
 #include "VNNGramProbability.h"
 
-template <int N>
-class VNKneserNey;
+template <int N> class VNKneserNey;
 
 // The bottom of the recursion: no probability of its own, only 1/V.
-template <>
-class VNKneserNey<1> : public VNNGramProbability<1> {
+template <> class VNKneserNey<1> : public VNNGramProbability<1> {
 public:
     double prob(const std::vector<VNUnicodeString>&) override { return 0.0; }
 };
 
 // What the models of order 2 and 3 share: the discount D, the unseen
 // probability 1/U of their own map, and the discounted count term.
-template <int N>
-class VNKneserNeyBase : public VNNGramProbability<N> {
+template <int N> class VNKneserNeyBase : public VNNGramProbability<N> {
 public:
     explicit VNKneserNeyBase(double discount) : D_(discount) {}
 
@@ -39,8 +36,7 @@ protected:
     double unseen_ = 0.0;
 };
 
-template <>
-class VNKneserNey<2> : public VNKneserNeyBase<2> {
+template <> class VNKneserNey<2> : public VNKneserNeyBase<2> {
 public:
     explicit VNKneserNey(double discount = 0.75) : VNKneserNeyBase<2>(discount) {}
 
@@ -54,8 +50,7 @@ private:
     VNKneserNey<1> lower_;
 };
 
-template <>
-class VNKneserNey<3> : public VNKneserNeyBase<3> {
+template <> class VNKneserNey<3> : public VNKneserNeyBase<3> {
 public:
     explicit VNKneserNey(double discount = 0.75) : VNKneserNeyBase<3>(discount) {}
 

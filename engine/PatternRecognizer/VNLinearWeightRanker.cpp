@@ -16,12 +16,11 @@ const VNLinearWeightRanker::Table kShapeWeightDefaults = {
 const VNLinearWeightRanker::Table kMissTapDefaults = {{0, 1.02}, {1, 0.81}, {2, 0.64},
                                                       {3, 0.4},  {4, 0.36}, {5, 0.92},
                                                       {6, 0.98}, {7, 1.0},  {8, 0.92}};
-const VNLinearWeightRanker::Table kTranspositionDefaults = {
-    {0, 1.75}, {1, 1.75}, {2, 3.75}, {3, 5.0}, {4, 1.25},
-    {5, 1.25}, {6, 1.25}, {7, 1.25}, {8, 1.25}};
-const VNLinearWeightRanker::Table kSpaceBreakDefaults = {{0, 1.0}, {1, 1.0}, {2, 1.6},
-                                                         {3, 1.3}, {4, 1.0}, {5, 1.0},
-                                                         {6, 1.1}, {7, 1.0}, {8, 1.0}};
+const VNLinearWeightRanker::Table kTranspositionDefaults = {{0, 1.75}, {1, 1.75}, {2, 3.75},
+                                                            {3, 5.0},  {4, 1.25}, {5, 1.25},
+                                                            {6, 1.25}, {7, 1.25}, {8, 1.25}};
+const VNLinearWeightRanker::Table kSpaceBreakDefaults = {
+    {0, 1.0}, {1, 1.0}, {2, 1.6}, {3, 1.3}, {4, 1.0}, {5, 1.0}, {6, 1.1}, {7, 1.0}, {8, 1.0}};
 const VNLinearWeightRanker::WeightsTable kNGramWeightDefaults = {{0, {0.0001, 0.01, 0.9899}},
                                                                  {2, {0.0001, 0.5, 0.4999}}};
 
@@ -85,7 +84,9 @@ bool hasMissingTap(const VNScoredWords& c) {
 
 } // namespace
 
-VNLinearWeightRanker::VNLinearWeightRanker() { initDefaultParamValues(); }
+VNLinearWeightRanker::VNLinearWeightRanker() {
+    initDefaultParamValues();
+}
 
 void VNLinearWeightRanker::initDefaultParamValues() {
     shapeWeight_ = kShapeWeightDefaults;
@@ -117,7 +118,8 @@ void VNLinearWeightRanker::initLinearWeightRanker(const std::shared_ptr<VNWordRa
                 *t.table = readTable(objectMember(settings, t.key), *t.defaults);
         if (settings.isMember("nGramWeights")) {
             const Json::Value& weights = objectMember(settings, "nGramWeights");
-            if (weights.isMember("default")) self->nGramWeights_[0] = readWeights(weights["default"]);
+            if (weights.isMember("default"))
+                self->nGramWeights_[0] = readWeights(weights["default"]);
             for (int row = 0; row <= kLastSettingsRow; ++row) {
                 const std::string key = std::to_string(row);
                 if (weights.isMember(key)) self->nGramWeights_[row] = readWeights(weights[key]);
@@ -158,7 +160,8 @@ std::array<double, 3> VNLinearWeightRanker::getForWordLength(const WeightsTable&
 void VNLinearWeightRanker::rank(int wordLength) {
     const int L = wordLength;
     int m = 999999;
-    for (const auto& c : candidates_) m = std::min(m, c.word.gLength());
+    for (const auto& c : candidates_)
+        m = std::min(m, c.word.gLength());
 
     const double spaceBreak = getForWordLength(spaceBreak_, L) * kSpaceBreakFactor;
     std::vector<bool> twoWords(candidates_.size());

@@ -69,9 +69,10 @@ void VNNGramContextBlock::setToBuffer(const unsigned char*& cursor, size_t& rema
     bits_.setToBuffer(cursor, remaining);
 
     if (valueBits_ > Format::kMaxFieldBits || fingerprintBits_ > Format::kMaxFieldBits)
-        VN_THROW(PlainException, "context block field wider than 63 bits (values %llu, "
-                 "fingerprint %llu)", (unsigned long long)valueBits_,
-                 (unsigned long long)fingerprintBits_);
+        VN_THROW(PlainException,
+                 "context block field wider than 63 bits (values %llu, "
+                 "fingerprint %llu)",
+                 (unsigned long long)valueBits_, (unsigned long long)fingerprintBits_);
     if (encoding_ == Format::kEncodingExpGolomb && valueBits_ > Format::kMaxExpGolombBits)
         VN_THROW(PlainException, "context block exp-Golomb window of %llu bits is too wide",
                  (unsigned long long)valueBits_);
@@ -86,12 +87,10 @@ void VNNGramContextBlock::setToBuffer(const unsigned char*& cursor, size_t& rema
         encoding_ == Format::kEncodingFixedWidth ? fingerprintBits_ + valueBits_ : 1;
     if (stride == 0) return;
     const uint64_t arrayBits = bits_.wordCount() * 64; // W <= file length / 8: no overflow
-    const bool fits = fingerprintBits_ < arrayBits &&
-                      slotsPerSegment_ <= arrayBits / Format::kSegments &&
-                      Format::kSegments * slotsPerSegment_ - 1 <=
-                          (arrayBits - 1 - fingerprintBits_) / stride;
-    if (!fits)
-        VN_THROW(PlainException, "context block's bit array is shorter than its slots need");
+    const bool fits =
+        fingerprintBits_ < arrayBits && slotsPerSegment_ <= arrayBits / Format::kSegments &&
+        Format::kSegments * slotsPerSegment_ - 1 <= (arrayBits - 1 - fingerprintBits_) / stride;
+    if (!fits) VN_THROW(PlainException, "context block's bit array is shorter than its slots need");
 }
 
 bool VNNGramContextBlock::lookup(const VNNGramContextKeyEdge& edge, uint64_t& value) const {
@@ -107,11 +106,13 @@ bool VNNGramContextBlock::lookup(const VNNGramContextKeyEdge& edge, uint64_t& va
     const unsigned f = unsigned(fingerprintBits_);
     if (f > 0) {
         uint64_t fingerprint = 0;
-        for (uint64_t p : slot) fingerprint ^= bits_.getBits(p, f);
+        for (uint64_t p : slot)
+            fingerprint ^= bits_.getBits(p, f);
         if (fingerprint != Format::fingerprintOf(h, f)) return false;
     }
     uint64_t x = 0;
-    for (uint64_t p : slot) x ^= bits_.getBits(p + f, unsigned(valueBits_));
+    for (uint64_t p : slot)
+        x ^= bits_.getBits(p + f, unsigned(valueBits_));
     if (encoding_ == Format::kEncodingExpGolomb) {
         if (x == 0) return false;
         x = decodeExpGolomb(x);
@@ -163,7 +164,8 @@ int VNNGramContextMap::load(const void* contents, size_t length) {
         if (blockCount > remaining / (Format::kBlockHeaderWords * Format::kWordBytes))
             VN_THROW(PlainException, "buffer overrun");
         group.resize(blockCount);
-        for (auto& block : group) block.setToBuffer(cursor, remaining);
+        for (auto& block : group)
+            block.setToBuffer(cursor, remaining);
     }
     headerA_ = headerA;
     headerB_ = headerB;

@@ -33,13 +33,11 @@ void VNNGramProbability<N>::setContextMap(std::shared_ptr<VNNGrams::VNNGramConte
         VN_THROW(PlainException, "context map of order %d has no count of distinct n-grams.", N);
 }
 
-template <int N>
-double VNNGramProbability<N>::probOfUnseen() {
+template <int N> double VNNGramProbability<N>::probOfUnseen() {
     return disabled_ ? 0.0 : inverseVocabulary();
 }
 
-template <int N>
-double VNNGramProbability<N>::prob(const std::vector<VNUnicodeString>& words) {
+template <int N> double VNNGramProbability<N>::prob(const std::vector<VNUnicodeString>& words) {
     if (disabled_ || words.size() < size_t(N)) return 0.0;
     if constexpr (N == 1) {
         const uint64_t count = fascade_.frequency(words.back());

@@ -10,8 +10,7 @@
 #include "VNContextProbabilityIfc.h"
 #include "VNNGramContextMapFascade.h"
 
-template <int N>
-class VNNGramProbability : public VNContextProbabilityIfc {
+template <int N> class VNNGramProbability : public VNContextProbabilityIfc {
     static_assert(N >= 1 && N <= 3, "n-gram models exist for orders 1 to 3");
 
 public:

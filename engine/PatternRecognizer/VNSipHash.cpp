@@ -47,13 +47,16 @@ uint64_t vnSipHash24(uint64_t k0, uint64_t k1, const void* data, size_t length) 
                k1 ^ 0x7465646279746573ull};
     const auto* bytes = static_cast<const unsigned char*>(data);
     const size_t whole = length & ~size_t(7);
-    for (size_t i = 0; i < whole; i += 8) s.absorb(loadLittleEndian64(bytes + i));
+    for (size_t i = 0; i < whole; i += 8)
+        s.absorb(loadLittleEndian64(bytes + i));
 
     uint64_t last = uint64_t(length & 0xff) << 56;
-    for (size_t i = 0; i < (length & 7); ++i) last |= uint64_t(bytes[whole + i]) << (8 * i);
+    for (size_t i = 0; i < (length & 7); ++i)
+        last |= uint64_t(bytes[whole + i]) << (8 * i);
     s.absorb(last);
 
     s.v2 ^= 0xff;
-    for (int i = 0; i < 4; ++i) s.round();
+    for (int i = 0; i < 4; ++i)
+        s.round();
     return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
 }

@@ -28,8 +28,9 @@ bool VNNGramContextMapFascade::lookup(const std::string& tag, const VNUnicodeStr
     return map_->getValueForKey(std::string_view(key), value);
 }
 
-std::pair<bool, uint64_t> VNNGramContextMapFascade::lookupNGram(
-    const VNUnicodeString& tag, const VNUnicodeString& phrase) const {
+std::pair<bool, uint64_t>
+VNNGramContextMapFascade::lookupNGram(const VNUnicodeString& tag,
+                                      const VNUnicodeString& phrase) const {
     uint64_t value = 0;
     const std::string tagBytes = tag.utf8String();
     if (lookup(tagBytes, phrase, value)) return {true, value};

@@ -24,7 +24,8 @@ public:
 
     double prob(const std::vector<VNUnicodeString>& words) override {
         std::string asked;
-        for (const auto& w : words) asked += (asked.empty() ? "" : "|") + w.utf8String();
+        for (const auto& w : words)
+            asked += (asked.empty() ? "" : "|") + w.utf8String();
         asked_.push_back(asked);
         auto it = byWord_.find(words.back().utf8String());
         return it == byWord_.end() ? 0.0 : it->second;
@@ -72,7 +73,8 @@ struct RankerFixture : ::testing::Test {
                    std::array<double, 3> unseen = {0.001, 0.002, 0.003}) {
         std::map<std::string, double> p[3];
         for (const auto& [word, ps] : table)
-            for (int i = 0; i < 3; ++i) p[i][word] = ps[size_t(i)];
+            for (int i = 0; i < 3; ++i)
+                p[i][word] = ps[size_t(i)];
         m1 = std::make_shared<FixedModel>(p[0], unseen[0]);
         m2 = std::make_shared<FixedModel>(p[1], unseen[1]);
         m3 = std::make_shared<FixedModel>(p[2], unseen[2]);
@@ -98,7 +100,8 @@ TEST_F(RankerFixture, BlendsThreeCandidatesInClosedForm) {
     ranker->setContext({VNUnicodeString("on"), VNUnicodeString("the")});
     ranker->addCandidate(candidate("tap", 2.0));
     ranker->addCandidate(candidate("top", 4.0, kVNCorrectionTransposition));
-    ranker->addCandidate(candidate("tip", 3.0, kVNCorrectionMissingTap, VNCandidateFlag::kMissingTap));
+    ranker->addCandidate(
+        candidate("tip", 3.0, kVNCorrectionMissingTap, VNCandidateFlag::kMissingTap));
     ranker->rank(4);
 
     // Row 0 of the n-gram weights serves three-letter words; L = 4 taps.
@@ -127,7 +130,8 @@ TEST_F(RankerFixture, BlendsThreeCandidatesInClosedForm) {
 
 TEST_F(RankerFixture, ClampsHigherOrderProbabilitiesFarAboveTheLowerOnes) {
     useModels({{"aa", {1e-6, 0.5, 0.9}}, {"bb", {0.1, 1e-5, 0.5}}, {"cc", {0.1, 0.2, 0.3}}});
-    for (const char* w : {"aa", "bb", "cc"}) ranker->addCandidate(candidate(w, 1.0));
+    for (const char* w : {"aa", "bb", "cc"})
+        ranker->addCandidate(candidate(w, 1.0));
     ranker->rank(2);
     using P = std::array<double, 3>;
     EXPECT_EQ(find("aa").probabilities, (P{1e-6, 1e-6, 1e-6}));
@@ -245,7 +249,8 @@ TEST(VNLinearWeightRanker, SettingsReplaceTheTablesTheyGive) {
         "unknownKey": true
     })"));
     // Only "default": every length reads that one value.
-    for (int length : {0, 2, 3, 8, 15}) EXPECT_EQ(ranker->getShapeWeight(length), 0.5);
+    for (int length : {0, 2, 3, 8, 15})
+        EXPECT_EQ(ranker->getShapeWeight(length), 0.5);
     // No "default": the built-in row 0 stays; rows below 2 and above 19 are not read.
     EXPECT_EQ(ranker->spaceBreakShapeDiscount(), (Table{{0, 1.0}, {3, 2.0}}));
     // Untouched tables keep their defaults.
@@ -289,9 +294,10 @@ TEST(VNLinearWeightRanker, OtherRankersAreLeftAlone) {
 
 TEST(VNLinearWeightRanker, ParameterBundleReplacesTablesOfTheRightType) {
     VNLinearWeightRanker ranker;
-    ranker.initParams({{"shapeWeightStandard", std::any(Table{{0, 0.3}})},
-                       {"missTapShapeDiscount", std::any(std::string("wrong type"))},
-                       {"nGramWeights", std::any(VNLinearWeightRanker::WeightsTable{{0, {1, 0, 0}}})}});
+    ranker.initParams(
+        {{"shapeWeightStandard", std::any(Table{{0, 0.3}})},
+         {"missTapShapeDiscount", std::any(std::string("wrong type"))},
+         {"nGramWeights", std::any(VNLinearWeightRanker::WeightsTable{{0, {1, 0, 0}}})}});
     EXPECT_EQ(ranker.getShapeWeight(3), 0.3);
     EXPECT_EQ(ranker.missTapShapeDiscount().at(4), 0.36);
     EXPECT_EQ(ranker.nGramWeights().size(), 1u);

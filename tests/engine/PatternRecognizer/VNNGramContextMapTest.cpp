@@ -24,7 +24,8 @@ TEST(VNSipHash, ReferenceVectors) {
     // Key 00..0f; message i is the bytes 00..i-1.
     const uint64_t k0 = 0x0706050403020100ull, k1 = 0x0f0e0d0c0b0a0908ull;
     unsigned char message[64];
-    for (int i = 0; i < 64; ++i) message[i] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 64; ++i)
+        message[i] = static_cast<unsigned char>(i);
     struct Case {
         size_t length;
         uint64_t hash;
@@ -72,7 +73,8 @@ struct BlockSpec {
 void appendBlock(FileBytes& f, const BlockSpec& b) {
     f.word(0).word(b.base).word(b.limit).word(b.valueBits).word(b.fingerprintBits).word(b.seed);
     f.word(b.slots).word(b.encoding).word(b.array.size());
-    for (uint64_t w : b.array) f.word(w);
+    for (uint64_t w : b.array)
+        f.word(w);
 }
 
 // A file of groups, each a list of blocks.
@@ -81,7 +83,8 @@ std::string makeFile(const std::vector<std::vector<BlockSpec>>& groups) {
     f.word(11).word(22).word(groups.size());
     for (const auto& group : groups) {
         f.word(group.size());
-        for (const auto& block : group) appendBlock(f, block);
+        for (const auto& block : group)
+            appendBlock(f, block);
     }
     return f.bytes;
 }
@@ -191,8 +194,8 @@ TEST(VNNGramContextMap, MalformedFilesAreRefusedAtLoad) {
          "context block has no slots"},
         {"array shorter than its slots", withBlock([](BlockSpec& b) { b.slots = 18; }),
          slotsShort.c_str()},
-        {"slot count that overflows",
-         withBlock([](BlockSpec& b) { b.slots = ~0ull / 3 + 2; }), slotsShort.c_str()},
+        {"slot count that overflows", withBlock([](BlockSpec& b) { b.slots = ~0ull / 3 + 2; }),
+         slotsShort.c_str()},
         {"fingerprint past the array", withBlock([](BlockSpec& b) {
              b.array.resize(1);
              b.slots = 1;
@@ -211,7 +214,8 @@ TEST(VNNGramContextMap, MalformedFilesAreRefusedAtLoad) {
          }),
          "context block exp-Golomb window of 63 bits is too wide"},
     };
-    for (const auto& c : cases) EXPECT_EQ(loadError(c.bytes), c.error) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(loadError(c.bytes), c.error) << c.what;
 }
 
 TEST(VNNGramContextMap, WidestFieldsThatFitLoad) {
@@ -277,11 +281,13 @@ TEST(VNNGramContextMap, WithoutFingerprintEveryKeyReadsSomeValueUnderTheLimit) {
     b.fingerprintBits = 0;
     b.valueBits = 4;
     b.limit = 15;
-    for (auto& w : b.array) w = 0x123456789abcdef0ull;
+    for (auto& w : b.array)
+        w = 0x123456789abcdef0ull;
     std::string bytes = makeFile({{b}});
     VNNGramContextMap map;
     map.load(bytes.data(), bytes.size());
-    for (const char* key : {"a", "b", "never stored"}) EXPECT_TRUE(lookUp(map, key).found) << key;
+    for (const char* key : {"a", "b", "never stored"})
+        EXPECT_TRUE(lookUp(map, key).found) << key;
 }
 
 TEST(VNNGramContextMap, StoredValueOfAllOnesReadsBack) {
@@ -341,7 +347,7 @@ TEST(VNNGramContextMap, ExpGolombWindows) {
         uint64_t value;
     };
     const Case cases[] = {
-        {0b0, false, 0},  {0b1, true, 0},   {0b10, true, 1},    {0b110, true, 2},
+        {0b0, false, 0},  {0b1, true, 0},     {0b10, true, 1},   {0b110, true, 2},
         {0b100, true, 3}, {0b11100, true, 6}, {0b1000, true, 7}, {0xfff, true, 0},
     };
     for (const auto& c : cases) {
@@ -405,8 +411,8 @@ TEST(VNNGramContextMap, LoadsFromAMemberViewAtAFourByteOffset) {
     const std::string file = makeFile({{b}});
     auto path = dir.write("pack", "abcd" + file + "tail");
     auto whole = std::make_shared<VNFile>(VNUnicodeString(path.string()));
-    auto view = std::make_shared<VNFile>(whole, VNUnicodeString("context/file1.idx"), 4,
-                                         file.size());
+    auto view =
+        std::make_shared<VNFile>(whole, VNUnicodeString("context/file1.idx"), 4, file.size());
     VNNGramContextMap map;
     map.load(view);
     EXPECT_EQ(lookUp(map, "member").value, 5u);

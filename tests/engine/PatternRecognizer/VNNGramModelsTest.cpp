@@ -34,7 +34,8 @@ struct Maps {
 std::vector<VNUnicodeString> words(const std::string& text) {
     std::vector<VNUnicodeString> out;
     std::istringstream in(text);
-    for (std::string w; in >> w;) out.emplace_back(w);
+    for (std::string w; in >> w;)
+        out.emplace_back(w);
     return out;
 }
 
@@ -96,8 +97,8 @@ TEST(VNKneserNey, TrigramLowerOrderTermUsesTheTrigramMap) {
 
 TEST(VNNGramProbability, MaximumLikelihood) {
     Maps maps;
-    Map unigrams = maps.build({{"the", 6}, {"cat", 2}, {"_unigramContextSum", 8},
-                               {"uniqueGramTag_", 2}});
+    Map unigrams =
+        maps.build({{"the", 6}, {"cat", 2}, {"_unigramContextSum", 8}, {"uniqueGramTag_", 2}});
     VNNGramProbability<1> p1;
     p1.setVocabularySize(4);
     p1.setContextMap(unigrams);
@@ -171,9 +172,8 @@ TEST(VNNGramModels, UnknownVocabularyGivesNoFloorAndNoNaN) {
 // A small corpus through the builder: the files hold what the bigram model
 // needs to spread each context's mass as interpolated Kneser-Ney does.
 TEST(VNNGramModels, FilesBuiltFromCountsNormaliseTheBigramModel) {
-    const char* corpus[] = {
-        "the cat sat on the mat", "the dog sat on the log", "a cat saw the dog",
-        "the dog saw a cat on the mat", "on the log sat a dog"};
+    const char* corpus[] = {"the cat sat on the mat", "the dog sat on the log", "a cat saw the dog",
+                            "the dog saw a cat on the mat", "on the log sat a dog"};
     vantle::pack::NGramCounts counts;
     for (const char* sentence : corpus) {
         auto w = words(sentence);
@@ -203,7 +203,8 @@ TEST(VNNGramModels, FilesBuiltFromCountsNormaliseTheBigramModel) {
     trigram.setContextMap(file3);
 
     double unigramMass = 0;
-    for (const auto& [w, c] : counts.unigrams) unigramMass += unigram.prob(words(w));
+    for (const auto& [w, c] : counts.unigrams)
+        unigramMass += unigram.prob(words(w));
     EXPECT_NEAR(unigramMass, 1.0, 1e-12);
 
     std::map<std::string, std::pair<uint64_t, uint64_t>> contexts; // c(h •), N1+(h •)
@@ -214,7 +215,8 @@ TEST(VNNGramModels, FilesBuiltFromCountsNormaliseTheBigramModel) {
     }
     for (const auto& [h, stats] : contexts) {
         double mass = 0;
-        for (const auto& [w, c] : counts.unigrams) mass += bigram.prob(words(h + " " + w));
+        for (const auto& [w, c] : counts.unigrams)
+            mass += bigram.prob(words(h + " " + w));
         const double weight = 0.75 * double(stats.second) / double(stats.first);
         EXPECT_NEAR(mass, 1.0 + weight, 1e-12) << h;
     }

@@ -23,7 +23,8 @@ struct BuiltMap {
 };
 
 TEST(VNNGramContextMapFascade, AttachingReadsTheTotals) {
-    BuiltMap built({{"_unigramContextSum", 1234}, {"singleGramCntTag_", 56}, {"uniqueGramTag_", 78}});
+    BuiltMap built(
+        {{"_unigramContextSum", 1234}, {"singleGramCntTag_", 56}, {"uniqueGramTag_", 78}});
     VNNGramContextMapFascade fascade(built.map);
     EXPECT_EQ(fascade.unigramSum(), 1234u);
     EXPECT_EQ(fascade.singleGramCount(), 56u);
@@ -63,10 +64,10 @@ TEST(VNNGramContextMapFascade, LooksUpTagPlusPhraseWithALowerCaseRetry) {
     };
     const Case cases[] = {
         {"", "the cat", true, 5},
-        {"", "The Cat", true, 5},    // found through its lower-case form
-        {"", "The", true, 9},        // its own count comes first
+        {"", "The Cat", true, 5},           // found through its lower-case form
+        {"", "The", true, 9},               // its own count comes first
         {"", "\xc3\x89T\xc3\x89", true, 4}, // ÉTÉ
-        {"", "dog", false, 0},       // lower case already: no second try
+        {"", "dog", false, 0},              // lower case already: no second try
         {"", "Dog", false, 0},
         {"prefixN1PlusTag_", "The", true, 3},
         {"targetContinuation_", "CAT", true, 6},
@@ -74,7 +75,8 @@ TEST(VNNGramContextMapFascade, LooksUpTagPlusPhraseWithALowerCaseRetry) {
         {"targetContinuation_", "Dog", true, 8},
     };
     for (const auto& c : cases) {
-        auto [found, count] = fascade.lookupNGram(VNUnicodeString(c.tag), VNUnicodeString(c.phrase));
+        auto [found, count] =
+            fascade.lookupNGram(VNUnicodeString(c.tag), VNUnicodeString(c.phrase));
         EXPECT_EQ(found, c.found) << c.tag << c.phrase;
         EXPECT_EQ(count, c.count) << c.tag << c.phrase;
     }

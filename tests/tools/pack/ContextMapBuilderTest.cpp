@@ -41,9 +41,13 @@ Loaded loaded(std::string file) {
 // Keys that look like the n-grams of a real file: words, phrases, tags, and
 // text in several scripts.
 Entries sampleEntries(size_t n, uint64_t maxValue, uint32_t seed) {
-    static const char* const pieces[] = {"the", "caf\xc3\xa9", "\xd0\xbc\xd0\xb8\xd1\x80",
-                                         "\xe6\x97\xa5\xe6\x9c\xac", "na\xc3\xafve",
-                                         "\xf0\x9f\x98\x80", "don't"};
+    static const char* const pieces[] = {"the",
+                                         "caf\xc3\xa9",
+                                         "\xd0\xbc\xd0\xb8\xd1\x80",
+                                         "\xe6\x97\xa5\xe6\x9c\xac",
+                                         "na\xc3\xafve",
+                                         "\xf0\x9f\x98\x80",
+                                         "don't"};
     std::mt19937_64 random(seed);
     Entries entries;
     std::unordered_set<std::string> seen;
@@ -67,9 +71,11 @@ TEST(ContextMapBuilder, EveryStoredKeyReadsBackItsValue) {
         {"one key", {{"only", 5}}, 20},
         {"equal values need no value bits", {{"a", 7}, {"b", 7}, {"c", 7}}, 20},
         {"0xFFFFFFFF and its neighbours",
-         {{"below", 0xFFFFFFFEull}, {"mark", 0xFFFFFFFFull}, {"above", 0x100000000ull}}, 20},
+         {{"below", 0xFFFFFFFEull}, {"mark", 0xFFFFFFFFull}, {"above", 0x100000000ull}},
+         20},
         {"values filling the slot beside the fingerprint",
-         {{"zero", 0}, {"top", (1ull << 44) - 1}, {"mid", 1ull << 43}}, 20},
+         {{"zero", 0}, {"top", (1ull << 44) - 1}, {"mid", 1ull << 43}},
+         20},
         {"63-bit values without fingerprint", {{"zero", 0}, {"top", (1ull << 63) - 1}}, 0},
         {"one-bit fingerprint and 63-bit values", {{"a", 0}, {"b", (1ull << 63) - 1}}, 1},
         {"empty key", {{"", 3}, {"x", 4}}, 20},
@@ -169,7 +175,9 @@ TEST(ContextMapBuilder, FileOnDiskLoadsThroughVNFile) {
 //   test_pack --gtest_also_run_disabled_tests --gtest_filter='*MillionKeys*'
 TEST(ContextMapBuilder, DISABLED_TimesForAMillionKeys) {
     using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
     const size_t n = 1000000;
     Entries entries = sampleEntries(n, 1000000, 8);
 
@@ -194,18 +202,22 @@ TEST(ContextMapBuilder, DISABLED_TimesForAMillionKeys) {
     }
 
     std::vector<VNUnicodeString> present, absent;
-    for (size_t i = 0; i < n; i += 5) present.emplace_back(entries[i].first);
+    for (size_t i = 0; i < n; i += 5)
+        present.emplace_back(entries[i].first);
     for (size_t i = 0; i < present.size(); ++i)
         absent.emplace_back("absent " + std::to_string(i));
     uint64_t sum = 0, value = 0;
     auto t4 = Clock::now();
-    for (const auto& key : present) sum += map.getValueForKey(key, value) ? value : 0;
+    for (const auto& key : present)
+        sum += map.getValueForKey(key, value) ? value : 0;
     auto t5 = Clock::now();
     size_t hits = 0;
-    for (const auto& key : absent) hits += map.getValueForKey(key, value);
+    for (const auto& key : absent)
+        hits += map.getValueForKey(key, value);
     auto t6 = Clock::now();
     VNNGramContextMapFascade fascade(shared);
-    for (const auto& key : present) sum += fascade.frequency(key);
+    for (const auto& key : present)
+        sum += fascade.frequency(key);
     auto t7 = Clock::now();
 
     std::printf("keys %zu, file %.1f MiB, build %.0f ms, open %.3f ms, load %.4f ms\n", n,
@@ -283,9 +295,10 @@ TEST(ContextMapBuilder, CountsThatCannotBeKeysAreRefused) {
     EXPECT_THROW(unigramContextEntries({{"uniqueGramTag_", 1}}), std::invalid_argument);
     EXPECT_THROW(unigramContextEntries({{"a", ~0ull}, {"b", 1}}), std::overflow_error);
     // Counts of zero are unseen n-grams and leave no trace.
-    EXPECT_EQ(unigramContextEntries({{"a", 0}, {"b", 2}}),
-              (Entries{{"_unigramContextSum", 2}, {"b", 2}, {"singleGramCntTag_", 0},
-                       {"uniqueGramTag_", 1}}));
+    EXPECT_EQ(
+        unigramContextEntries({{"a", 0}, {"b", 2}}),
+        (Entries{
+            {"_unigramContextSum", 2}, {"b", 2}, {"singleGramCntTag_", 0}, {"uniqueGramTag_", 1}}));
 }
 
 } // namespace

@@ -94,8 +94,7 @@ std::string buildContextMap(std::vector<std::pair<std::string, uint64_t>> entrie
         if (i > 0 && entries[i].first == entries[i - 1].first)
             throw std::invalid_argument("context key given twice: \"" + entries[i].first + "\"");
     }
-    if (entries.size() > UINT32_MAX)
-        throw std::length_error("too many keys for one context block");
+    if (entries.size() > UINT32_MAX) throw std::length_error("too many keys for one context block");
 
     std::string out;
     auto word = [&out](uint64_t v) {
@@ -158,7 +157,8 @@ std::string buildContextMap(std::vector<std::pair<std::string, uint64_t>> entrie
     // One spare word keeps the last read's start inside the array even when a
     // slot's fields end exactly on a word boundary.
     std::vector<uint64_t> bits(slots.size() * stride / 64 + 1, 0);
-    for (uint64_t s = 0; s < slots.size(); ++s) putBits(bits, s * stride, stride, slots[s]);
+    for (uint64_t s = 0; s < slots.size(); ++s)
+        putBits(bits, s * stride, stride, slots[s]);
 
     word(1); // groups
     word(1); // blocks in the group
@@ -172,7 +172,8 @@ std::string buildContextMap(std::vector<std::pair<std::string, uint64_t>> entrie
     word(Format::kEncodingFixedWidth);
     word(bits.size());
     out.reserve(out.size() + bits.size() * 8);
-    for (uint64_t w : bits) word(w);
+    for (uint64_t w : bits)
+        word(w);
     progressTo(options, what, entries.size(), entries.size());
     return out;
 }
@@ -265,7 +266,8 @@ Entries higherOrderEntries(const NGramCountTable& counts, size_t n) {
         out[context] = count;
         out[Format::kPrefixN1PlusTag + context] = prefixN1[context];
     }
-    for (auto& [target, count] : continuation) out[Format::kTargetContinuationTag + target] = count;
+    for (auto& [target, count] : continuation)
+        out[Format::kTargetContinuationTag + target] = count;
     for (auto& [target, count] : continuationOfLast)
         out[Format::kTargetContinuationTag + target] = count;
     expected += 2 * contexts.size() + continuation.size() + continuationOfLast.size();
