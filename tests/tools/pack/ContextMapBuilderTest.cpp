@@ -219,14 +219,24 @@ TEST(ContextMapBuilder, DISABLED_TimesForAMillionKeys) {
     for (const auto& key : present)
         sum += fascade.frequency(key);
     auto t7 = Clock::now();
+    // The same keys already in UTF-8: the map's own cost without the
+    // conversion from the engine's string.
+    std::vector<std::string> presentUtf8;
+    for (size_t i = 0; i < n; i += 5)
+        presentUtf8.push_back(entries[i].first);
+    auto t8 = Clock::now();
+    for (const auto& key : presentUtf8)
+        sum += map.getValueForKey(std::string_view(key), value) ? value : 0;
+    auto t9 = Clock::now();
 
     std::printf("keys %zu, file %.1f MiB, build %.0f ms, open %.3f ms, load %.4f ms\n", n,
                 double(bytes.size()) / (1 << 20), ms(t1 - t0), openMs, parseMs);
     std::printf("lookup present %.0f ns/key, absent %.0f ns/key (%zu false hits), checksum %llu\n",
                 ms(t5 - t4) * 1e6 / double(present.size()),
                 ms(t6 - t5) * 1e6 / double(absent.size()), hits, (unsigned long long)sum);
-    std::printf("facade frequency of a present phrase %.0f ns/key\n",
-                ms(t7 - t6) * 1e6 / double(present.size()));
+    std::printf("facade frequency of a present phrase %.0f ns/key, UTF-8 key %.0f ns/key\n",
+                ms(t7 - t6) * 1e6 / double(present.size()),
+                ms(t9 - t8) * 1e6 / double(presentUtf8.size()));
 }
 
 } // namespace
