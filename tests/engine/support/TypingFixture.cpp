@@ -123,6 +123,16 @@ void RandomTypingDriver::addStandardActions() {
         f.startSession(text, p);
         return "new session, cursor " + std::to_string(p);
     });
+    add("end session", 1, [](TypingFixture& f, std::mt19937&) {
+        f.event([&] { f.controller->endTypingSession(); });
+        return std::string("end session");
+    });
+    add("correction mode", 2, [](TypingFixture& f, std::mt19937& rng) {
+        auto mode = std::bernoulli_distribution(0.5)(rng) ? VNCorrectionMode_NORMAL
+                                                         : VNCorrectionMode_NO_AUTOCORRECTION;
+        f.event([&] { f.controller->setCorrectionMode(mode); });
+        return "correction mode " + std::to_string(mode);
+    });
     add("swipe up", 6, [](TypingFixture& f, std::mt19937&) {
         f.event([&] { f.controller->swipeUp(1); });
         return std::string("swipe up");

@@ -104,6 +104,8 @@ TEST(TypingController, AHostThatEchoesInsideComposingTextIsHandledAfterTheEdit) 
     f.event([&] { f.controller->swipeDown(1); });
     EXPECT_EQ(f.host.text(), VNUnicodeString("the "));
     EXPECT_EQ(f.host.maxBatchDepth(), 1);
+    // The echo is looked at once, after the edit, and found to be one.
+    EXPECT_EQ(count(f.host.calls(), "onRequestEditorState"), 1);
     EXPECT_TRUE(f.consistent());
 }
 
