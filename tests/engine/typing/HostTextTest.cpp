@@ -176,6 +176,24 @@ TEST(HostText, TheUpdaterWritesAGrammarSymbolAfterAWord) {
     EXPECT_TRUE(f.consistent());
 }
 
+TEST(HostText, TheUpdaterPutsAMarkBetweenAWordAndItsSpace) {
+    TypingFixture f;
+    f.startSession("Hello world", 5);
+    VNTCUpdater& updater = f.controller->getUpdater();
+    VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
+    EXPECT_EQ(f.controller->getTextFromTextBlocks(), VNUnicodeString("Hello world"));
+    EXPECT_EQ(f.controller->getTextBlockCursor()->hostPosition(), 5);
+    mark->addCharacter(kVNNoPoint, ",", 0, nullptr);
+    updater.processPhrase(*f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ","), true);
+    EXPECT_EQ(updater.getResultingText(), VNUnicodeString("Hello, "));
+    EXPECT_EQ(updater.getRegionStart(), 0);
+    EXPECT_EQ(updater.getRegionEnd(), 6);
+    EXPECT_EQ(updater.getCursorTarget(), 7);
+    // A preview leaves the blocks alone.
+    EXPECT_TRUE(mark->getIsSpaceEnabled());
+    EXPECT_FALSE(f.controller->getTextBlocks()[0]->getIsSpaceEnabled());
+}
+
 TEST(HostText, TheUpdaterCutsAWordTheCursorStandsIn) {
     TypingFixture f;
     f.startSession("abcd", 2);
