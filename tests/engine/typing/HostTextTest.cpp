@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <json/reader.h>
+
 #include "TypingFixture.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
@@ -173,6 +176,38 @@ TEST(HostText, TheUpdaterWritesAGrammarSymbolAfterAWord) {
         });
     });
     EXPECT_EQ(f.host.text(), VNUnicodeString("Hello, "));
+    EXPECT_TRUE(f.consistent());
+}
+
+TEST(HostText, TheUpdaterFollowsTheLanguagePacksGrammar) {
+    TypingFixture f;
+    std::ifstream in(std::string(VANTLE_TEST_FIXTURES) + "/grammar/en-US.json");
+    Json::Value settings;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    ASSERT_TRUE(Json::parseFromStream(builder, in, &settings, &errors)) << errors;
+    f.controller->initializeGrammarRules(settings);
+    f.startSession("Hello ", 6);
+    f.event([&] {
+        f.controller->batchEditWithBlock("symbol", [&] {
+            VNTCUpdater& updater = f.controller->getUpdater();
+            VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
+            mark->addCharacter(kVNNoPoint, ",", 0, nullptr);
+            updater.processPhrase(
+                *f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ","), false);
+            // The space before the comma moves behind it.
+            EXPECT_EQ(updater.getResultingText(), VNUnicodeString("Hello, "));
+            EXPECT_EQ(updater.getRegionStart(), 0);
+            EXPECT_EQ(updater.getRegionEnd(), 6);
+            f.controller->setComposingRegion(updater.getRegionStart(), updater.getRegionEnd());
+            f.controller->setComposingText(updater.getResultingText());
+            f.controller->setUserCursor(updater.getCursorTarget(), "test");
+            f.controller->getTextBlockCursor()->updateToPosition(updater.getCursorTarget(),
+                                                                 f.host);
+        });
+    });
+    EXPECT_EQ(f.host.text(), VNUnicodeString("Hello, "));
+    EXPECT_FALSE(f.controller->getTextBlocks()[0]->getIsSpaceEnabled());
     EXPECT_TRUE(f.consistent());
 }
 
