@@ -43,6 +43,21 @@ TEST(HostText, EchoesOfTheControllersOwnPositionChangeNothing) {
     EXPECT_EQ(f.host.calls(), std::vector<std::string>{"onRequestEditorState()"});
 }
 
+TEST(HostText, ABrokenCursorIsReportedAndRepairedFromTheHost) {
+    TypingFixture f;
+    f.startSession("caf\u00e9 \U0001F60A", 3);
+    f.controller->getTextBlockCursor()->setIndexInTextBlock(99);
+    EXPECT_NE(f.controller->displayString(false, false).find(
+                  "!!!!!!!!!! INVALID TEXT BLOCK CURSOR !!!!!!!!!!\n"),
+              std::string::npos);
+    f.host.clear();
+    f.userMovesCursor(5);
+    EXPECT_TRUE(f.consistent());
+    ASSERT_EQ(f.host.messages().size(), 1u);
+    EXPECT_EQ(f.host.messages()[0].first, 4);
+    EXPECT_TRUE(f.host.messages()[0].second.starts_with("VNConsistencyChecker:: "));
+}
+
 TEST(HostText, OutsideEditsRebuildTheBlocks) {
     TypingFixture f;
     f.startSession("one two", 7);
