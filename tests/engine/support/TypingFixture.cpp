@@ -49,6 +49,9 @@ void TypingFixture::outsideEdit(int start, int length, const VNUnicodeString& te
     } catch (const std::exception& e) {
         return ::testing::AssertionFailure() << "cursor integrity: " << e.what();
     }
+    // The engine never cuts a character of the host text in two.
+    if (!(host.text().fixedString() == host.text()))
+        return ::testing::AssertionFailure() << "host text holds a broken UTF-16 sequence";
     if (!controller->isTypingSessionActive()) return ::testing::AssertionSuccess();
     VNUnicodeString blocks = controller->getTextFromTextBlocks();
     if (!(blocks == host.text()))

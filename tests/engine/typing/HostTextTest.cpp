@@ -266,19 +266,23 @@ class RandomHostEvents : public ::testing::TestWithParam<DriverCase> {};
 
 TEST_P(RandomHostEvents, TheOracleHolds) {
     TypingFixture f(GetParam().echo);
-    f.candidates.defaultAnswer = {"alpha", "beta", "gamma"};
+    // Candidates of other lengths and cases, with apostrophes and emoji,
+    // so that cycling moves the text after them about.
+    f.candidates.defaultAnswer = {"alpha", "Beta", "g\u00e4mma", "x\U0001F60Ay", "don't"};
     f.candidates.script("a", {"A", "an", "as"});
     f.startSession("Start here. a b", 6);
     RandomTypingDriver driver(f, GetParam().seed);
     driver.addStandardActions();
-    EXPECT_TRUE(driver.run(3000));
+    EXPECT_TRUE(driver.run(4000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomHostEvents,
                          ::testing::Values(DriverCase{1, SimulatedHost::Echo::AfterEvent},
                                            DriverCase{2, SimulatedHost::Echo::AfterEvent},
                                            DriverCase{3, SimulatedHost::Echo::Immediate},
-                                           DriverCase{4, SimulatedHost::Echo::Immediate}),
+                                           DriverCase{4, SimulatedHost::Echo::Immediate},
+                                           DriverCase{5, SimulatedHost::Echo::AfterEvent},
+                                           DriverCase{6, SimulatedHost::Echo::Immediate}),
                          [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
 
 } // namespace
