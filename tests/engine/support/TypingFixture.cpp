@@ -36,6 +36,9 @@ void TypingFixture::userSelects(int start, int end) {
 
 void TypingFixture::outsideEdit(int start, int length, const VNUnicodeString& text) {
     event([&] { host.outsideEdit(start, length, text); });
+    // The host's text changed under the keyboard: the keyboard side starts a
+    // new typing session, as it does at the host's text-did-change notice.
+    if (controller->isTypingSessionActive()) controller->startTypingSession(false);
 }
 
 ::testing::AssertionResult TypingFixture::consistent() const {

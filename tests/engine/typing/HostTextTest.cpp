@@ -39,8 +39,8 @@ TEST(HostText, EchoesOfTheControllersOwnPositionChangeNothing) {
     f.startSession("one two", 3);
     f.host.clear();
     f.controller->cursorSelectionChanged(3, 3);
-    // One look at the host, nothing sent, no batch.
-    EXPECT_EQ(f.host.calls(), std::vector<std::string>{"onRequestEditorState()"});
+    // Nothing asked, nothing sent, no batch.
+    EXPECT_TRUE(f.host.calls().empty());
 }
 
 TEST(HostText, ABrokenCursorIsReportedAndRepairedFromTheHost) {
