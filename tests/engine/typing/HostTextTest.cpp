@@ -143,6 +143,23 @@ TEST(HostText, CyclingPunctuation) {
     EXPECT_TRUE(suggestions.back().starts_with("onReceiveSuggestions([\".\",\",\",")) << suggestions.back();
 }
 
+TEST(HostText, GoatModeOffersTheWordsEmoji) {
+    TypingFixture f;
+    f.controller->enableGoatMode();
+    f.candidates.script("pizza", {"pizza", "pizzas"});
+    f.startSession("pizza ", 6);
+    f.event([&] { f.controller->swipeDown(1); });
+    f.event([&] { f.controller->swipeDown(1); });
+    EXPECT_EQ(f.host.text(), VNUnicodeString("\U0001F355 "));
+    EXPECT_TRUE(f.consistent());
+    VNTextBlock* block = f.controller->getTextBlocks()[0];
+    EXPECT_EQ(f.controller->findTBMatchingSuggestions(block->getSuggestions()), block);
+    EXPECT_EQ(f.controller->findTBMatchingSuggestions({"nothing"}), nullptr);
+    f.host.clear();
+    f.controller->updateTextBlockSuggestions(block, {"pasta"});
+    EXPECT_EQ(f.host.callsNamed("onReceiveSuggestions").size(), 1u);
+}
+
 TEST(HostText, NothingToCycle) {
     TypingFixture f;
     f.startSession("", 0);
