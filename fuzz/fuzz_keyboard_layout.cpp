@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t id = 0; id <= kVNKeyboardIDCount; ++id) {
         auto kid = VNKeyboardID(id);
         (void)keyboard->isValidKeyboardID(kid);
-        for (CGPoint p : probes) (void)keyboard->getNearestKeysForPoint(p, kid);
+        for (CGPoint p : probes)
+            (void)keyboard->getNearestKeysForPoint(p, kid);
         for (const auto& [ch, centre] : keyboard->getKeymapForKeyboard(kid, true))
             (void)keyboard->getPointForChar(ch, kid);
     }

@@ -13,6 +13,7 @@ void VNBBoxSortPolicy::initBoxSortPolicy(const std::shared_ptr<VNBBoxSortPolicy>
     if (!policy) return;
     VNAny params;
     if (settings.isObject())
-        for (const std::string& name : settings.getMemberNames()) params[name] = settings[name];
+        for (const std::string& name : settings.getMemberNames())
+            params[name] = settings[name];
     policy->initParams(params);
 }

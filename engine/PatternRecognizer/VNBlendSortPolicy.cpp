@@ -24,13 +24,13 @@ bool VNBlendSortPolicy::blendSort(const VNScoredWords& a, const VNScoredWords& b
 // then each flagged capitalised word lets its twins step in front of it. The
 // result satisfies the pairwise rule for every pair it can satisfy.
 void VNBlendSortPolicy::order(std::vector<VNScoredWords>& candidates) {
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const VNScoredWords& a, const VNScoredWords& b) {
-                         return a.blended() > b.blended();
-                     });
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const VNScoredWords& a, const VNScoredWords& b) { return a.blended() > b.blended(); });
     std::vector<VNUnicodeString> lower;
     lower.reserve(candidates.size());
-    for (const VNScoredWords& c : candidates) lower.push_back(c.word.lowerCaseString());
+    for (const VNScoredWords& c : candidates)
+        lower.push_back(c.word.lowerCaseString());
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (!flaggedCapital(candidates[i])) continue;
         for (size_t j = i + 1; j < candidates.size(); ++j) {
@@ -51,5 +51,6 @@ void VNBlendSortPolicy::sort(std::vector<VNScoredWords>& candidates) {
     for (VNScoredWords& c : candidates)
         if (c.wordCount == 2 && ++twoWord > 3) c.setBlended(-1);
     order(candidates);
-    while (!candidates.empty() && candidates.back().blended() < 0) candidates.pop_back();
+    while (!candidates.empty() && candidates.back().blended() < 0)
+        candidates.pop_back();
 }

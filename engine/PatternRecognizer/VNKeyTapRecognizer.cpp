@@ -23,7 +23,9 @@ constexpr float kSpaceTapReach = 126.0f;
 
 // Characters that a word may hold without a key of their own on the letter
 // page ("don't", "well-known"): the search passes over them without a tap.
-bool isTaplessCharacter(uint32_t c) { return c == '\'' || c == 0x2019 || c == '-'; }
+bool isTaplessCharacter(uint32_t c) {
+    return c == '\'' || c == 0x2019 || c == '-';
+}
 
 } // namespace
 
@@ -50,8 +52,13 @@ public:
         uint8_t byteCount;
         uint8_t graph;
         bool endOfWord;
-        bool missing; // one letter of the path had no tap
+        bool missing;        // one letter of the path had no tap
+        uint8_t tapless = 0; // tapless characters passed since the last letter
     };
+    // Words hold at most a couple of such characters in a row; the bound also
+    // keeps a malformed graph with a cycle of them from growing a level
+    // without end.
+    static constexpr uint8_t kMaxTaplessRun = 2;
     static constexpr uint32_t kNone = UINT32_MAX;
 
     struct Key {
@@ -63,7 +70,8 @@ public:
     Search(const VNKeyTapRecognizer& owner, std::array<const VNDawg*, 2> graphs,
            const VNDawgFastLookupState& state, size_t beam)
         : owner_(owner), graphs_(graphs), state_(state), beam_(beam) {
-        for (uint32_t c = 0; c < 128; ++c) ascii_[c] = lookupKey(c);
+        for (uint32_t c = 0; c < 128; ++c)
+            ascii_[c] = lookupKey(c);
     }
 
     // Runs taps[from, to) from the graphs' tops and returns the partial words
@@ -84,8 +92,8 @@ public:
         return continueFrom(std::move(level), taps, from, to, perTap, allowMissing, levels);
     }
 
-    std::vector<uint32_t> continueFrom(std::vector<uint32_t> level, const CGPoint* taps, size_t from,
-                                       size_t to, float perTap, bool allowMissing,
+    std::vector<uint32_t> continueFrom(std::vector<uint32_t> level, const CGPoint* taps,
+                                       size_t from, size_t to, float perTap, bool allowMissing,
                                        std::vector<std::vector<uint32_t>>* levels) {
         for (size_t i = from; i < to; ++i) {
             // A search that died out still records its (empty) levels: the
@@ -112,7 +120,10 @@ public:
                                     const std::array<uint8_t, 4>& bytes, uint8_t n) {
                 const Key& key = keyFor(codePoint);
                 if (key.kind == Key::kTapless) {
-                    Hyp next{index, children, h.score, bytes, n, h.graph, eow, h.missing};
+                    if (h.tapless >= kMaxTaplessRun) return;
+                    Hyp next{index, children,  h.score,
+                             bytes, n,         h.graph,
+                             eow,   h.missing, uint8_t(h.tapless + 1)};
                     level.push_back(add(next));
                 } else if (key.kind == Key::kLetter && allowMissing && !h.missing &&
                            h.parent != kNone) {
@@ -182,7 +193,8 @@ public:
         std::string bytes;
         for (uint32_t i = index; i != kNone; i = arena_[i].parent) {
             const Hyp& h = arena_[i];
-            for (int b = int(h.byteCount) - 1; b >= 0; --b) bytes.push_back(char(h.bytes[size_t(b)]));
+            for (int b = int(h.byteCount) - 1; b >= 0; --b)
+                bytes.push_back(char(h.bytes[size_t(b)]));
         }
         std::reverse(bytes.begin(), bytes.end());
         return VNUnicodeString(bytes);
@@ -206,10 +218,16 @@ private:
         Key key;
         const VNKeyboard& keyboard = *owner_.keyboard_;
         const VNUTF32Point* record = keyboard.dawgGetPointForCodePoint(codePoint);
-        if (!record && codePoint < 128 && codePoint >= 'A' && codePoint <= 'Z')
-            record = keyboard.dawgGetPointForCodePoint(codePoint - 'A' + 'a');
+        // A letter whose own case has no key sits on the key of its other
+        // case: capitals of the dictionary on a page of small letters, or
+        // the other way round.
+        if (!record && codePoint < 128) {
+            if (codePoint >= 'A' && codePoint <= 'Z')
+                record = keyboard.dawgGetPointForCodePoint(codePoint - 'A' + 'a');
+            else if (codePoint >= 'a' && codePoint <= 'z')
+                record = keyboard.dawgGetPointForCodePoint(codePoint - 'a' + 'A');
+        }
         if (!record && codePoint >= 128) {
-            // A capital outside ASCII sits on its small letter's key.
             VNUnicodeString ch;
             if (codePoint < 0x10000) {
                 ch = VNUnicodeString(std::u16string(1, char16_t(codePoint)));
@@ -218,14 +236,16 @@ private:
                 ch = VNUnicodeString(
                     std::u16string{char16_t(0xD800 + (v >> 10)), char16_t(0xDC00 + (v & 0x3FF))});
             }
-            VNUnicodeString lower = ch.lowerCaseString();
-            if (!(lower == ch) && !lower.empty())
-                record = keyboard.dawgGetPointForCodePoint(lower.codePointForGraphemeAtIndex(0));
+            for (const VNUnicodeString& other : {ch.lowerCaseString(), ch.upperCaseString()}) {
+                if (record || other.empty() || other == ch) continue;
+                record = keyboard.dawgGetPointForCodePoint(other.codePointForGraphemeAtIndex(0));
+            }
         }
         if (record && record->count > 0) {
             key.kind = Key::kLetter;
             key.count = std::min<uint8_t>(record->count, 2);
-            for (uint8_t i = 0; i < key.count; ++i) key.centres[i] = record->points[i];
+            for (uint8_t i = 0; i < key.count; ++i)
+                key.centres[i] = record->points[i];
         } else if (isTaplessCharacter(codePoint)) {
             key.kind = Key::kTapless;
         }
@@ -291,7 +311,8 @@ VNKeyTapRecognizer::VNKeyTapRecognizer(std::shared_ptr<VNKeyboard> keyboard, int
                            CGPoint{size.width, size.height}}) {
         VNUnicodeString ch = keyboard_->getNearestPrimaryKeyForPoint(corner, kVNKeyboardIDQWERTY);
         if (ch.empty()) continue;
-        constructionCornerKeys_.push_back({ch, keyboard_->getPointForChar(ch, kVNKeyboardIDQWERTY)});
+        constructionCornerKeys_.push_back(
+            {ch, keyboard_->getPointForChar(ch, kVNKeyboardIDQWERTY)});
     }
     resetNoiseState();
 }
@@ -376,8 +397,8 @@ void VNKeyTapRecognizer::updateNoiseEstimation(const CGPoint* points, size_t cou
         if (!std::isfinite(d) || d > outlier) continue;
         absoluteStat_.push(d);
         signedStat_.push(dx);
-        estimation_.alongDeviation =
-            std::sqrt(a * estimation_.alongDeviation * estimation_.alongDeviation + (1 - a) * dx * dx);
+        estimation_.alongDeviation = std::sqrt(
+            a * estimation_.alongDeviation * estimation_.alongDeviation + (1 - a) * dx * dx);
         estimation_.acrossDeviation = std::sqrt(
             a * estimation_.acrossDeviation * estimation_.acrossDeviation + (1 - a) * dy * dy);
     }
@@ -479,7 +500,8 @@ void VNKeyTapRecognizer::findBestWordForTaps(const CGPoint* points, size_t count
         if (a.word != b.word) return a.word < b.word;
         if (a.secondWord != b.secondWord) return a.secondWord < b.secondWord;
         if (a.totalScore != b.totalScore) return a.totalScore < b.totalScore;
-        return (a.flags[0] & VNCandidateFlag::kUserWord) < (b.flags[0] & VNCandidateFlag::kUserWord);
+        return (a.flags[0] & VNCandidateFlag::kUserWord) <
+               (b.flags[0] & VNCandidateFlag::kUserWord);
     });
     found.erase(std::unique(found.begin(), found.end(),
                             [](const auto& a, const auto& b) {
@@ -488,16 +510,19 @@ void VNKeyTapRecognizer::findBestWordForTaps(const CGPoint* points, size_t count
                 found.end());
     std::stable_sort(found.begin(), found.end(), scoredWordsResultCompare);
     if (found.size() > maxWords) found.resize(maxWords);
-    while (!found.empty() && found.back().totalScore > cutoff) found.pop_back();
+    while (!found.empty() && found.back().totalScore > cutoff)
+        found.pop_back();
 
     results.reserve(results.size() + found.size());
-    for (const VNDawgScoredWordsResult& r : found) results.emplace_back(r);
+    for (const VNDawgScoredWordsResult& r : found)
+        results.emplace_back(r);
 }
 
 float VNKeyTapRecognizer::spaceTapDistance(CGPoint p) const {
     float nearest = FLT_MAX;
     for (CGPoint ref : kSpaceBarPoints) {
-        float d = hypotf(float(p.x - (ref.x + noiseOffset_.x)), float(p.y - (ref.y + noiseOffset_.y)));
+        float d =
+            hypotf(float(p.x - (ref.x + noiseOffset_.x)), float(p.y - (ref.y + noiseOffset_.y)));
         nearest = std::min(nearest, d);
     }
     if (!(nearest <= kSpaceTapReach)) return -1;
@@ -514,8 +539,8 @@ float VNKeyTapRecognizer::spaceTapDistance(CGPoint p) const {
 // bar (scaled from space deviations into key distances). So a split always
 // costs something, one word that fits the taps as well wins, and of two
 // splits the one that needs no letter tap to be a space wins.
-void VNKeyTapRecognizer::dawgFindTwoWordMatches(Search& search, const CGPoint* points,
-                                                size_t count, const Levels& levels, float cutoff,
+void VNKeyTapRecognizer::dawgFindTwoWordMatches(Search& search, const CGPoint* points, size_t count,
+                                                const Levels& levels, float cutoff,
                                                 std::vector<VNDawgScoredWordsResult>& found) const {
     // Enough readings of each half to pair the likely ones; the ranker sees at
     // most three two-word matches anyway.
@@ -570,9 +595,9 @@ void VNKeyTapRecognizer::dawgFindTwoWordMatches(Search& search, const CGPoint* p
                     VNDawgCandidateScore score;
                     // Each half's sum is a mean over its own taps.
                     score.alongRowSum = (first.score.alongRowSum * float(count) +
-                                         second.score.alongRowSum * tailTaps) / float(count);
-                    score.squaredSum =
-                        first.score.squaredSum + second.score.squaredSum + spaceCost;
+                                         second.score.alongRowSum * tailTaps) /
+                                        float(count);
+                    score.squaredSum = first.score.squaredSum + second.score.squaredSum + spaceCost;
                     score.tapCount =
                         uint8_t(first.score.tapCount + second.score.tapCount + (tapped ? 1 : 0));
                     if (!calculateCandidateScore(score, cutoff)) continue;

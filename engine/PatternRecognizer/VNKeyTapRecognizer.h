@@ -45,8 +45,8 @@ struct VNNoiseTapKey {
 
 // The noise parameters the scores use.
 struct VNNoiseParameters {
-    float keyDistanceAlong = 14.79f;  // sigma
-    float keyDistanceAcross = 9.78f;  // rho
+    float keyDistanceAlong = 14.79f; // sigma
+    float keyDistanceAcross = 9.78f; // rho
     float rotationMean = 0;
     float rotationDeviation = 0.013962634f; // 0.8 degrees
     float scaleMean = 1.0f;
@@ -57,14 +57,14 @@ struct VNNoiseParameters {
 
 // What the noise estimation has learnt from accepted words.
 struct VNNoiseEstimationState {
-    float alongDeviation = 9.5f;  // smoothed spread of the along-row offsets
-    float acrossDeviation = 8;    // and of the across-row ones
-    float rotationMean = 0;       // rotation and scale are not estimated from
+    float alongDeviation = 9.5f;            // smoothed spread of the along-row offsets
+    float acrossDeviation = 8;              // and of the across-row ones
+    float rotationMean = 0;                 // rotation and scale are not estimated from
     float rotationDeviation = 0.013962634f; // single taps; kept at their priors
     float scaleMean = 1.0f;
     float scaleDeviation = 0.06f;
     float acceptedWords = 0;
-    float outlierDeviations = 8;  // taps farther than this many along-deviations are not learnt
+    float outlierDeviations = 8; // taps farther than this many along-deviations are not learnt
 };
 
 class VNKeyTapRecognizer {

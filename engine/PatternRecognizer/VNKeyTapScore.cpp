@@ -8,8 +8,8 @@ float vnNormalTail(float z) {
     // tap position can tell apart. The tail is even in z, so only |z| counts.
     float x = std::fabs(z) / std::sqrt(2.0f);
     float t = 1.0f / (1.0f + 0.3275911f * x);
-    float poly =
-        t * (0.2548296f + t * (-0.28449672f + t * (1.4214138f + t * (-1.4531521f + t * 1.0614054f))));
+    float poly = t * (0.2548296f +
+                      t * (-0.28449672f + t * (1.4214138f + t * (-1.4531521f + t * 1.0614054f))));
     float erf = 1.0f - poly * std::exp(-x * x);
     return 1.0f - erf;
 }

@@ -8,9 +8,9 @@
 
 // Per partial word: what its taps add up to so far and the scores made of it.
 struct VNDawgCandidateScore {
-    float alongRowSum = 0;   // sum of along-row offsets
-    float squaredSum = 0;    // sum of squared distances to the key centres
-    float totalScore = 0;    // smaller is better; a perfect fit scores 1
+    float alongRowSum = 0;     // sum of along-row offsets
+    float squaredSum = 0;      // sum of squared distances to the key centres
+    float totalScore = 0;      // smaller is better; a perfect fit scores 1
     float plusShiftScore = 0;  // along-row term with the offset shifted by +rho
     float minusShiftScore = 0; // ... and by -rho
     uint8_t tapCount = 0;

@@ -8,11 +8,13 @@ void VNRunningStat::push(double v) {
     mean_ = oldMean + (v - oldMean) / double(count_);
     M2_ += (v - oldMean) * (v - mean_);
     window_.push_back(v);
-    while (window_.size() > windowSize_) popOldest();
+    while (window_.size() > windowSize_)
+        popOldest();
 }
 
 void VNRunningStat::pop(double v) {
-    if (count_ == 0) VN_THROW(PlainException, "Cannot pop a value from an empty running statistic.");
+    if (count_ == 0)
+        VN_THROW(PlainException, "Cannot pop a value from an empty running statistic.");
     if (count_ == 1) {
         count_ = 0;
         mean_ = 0;
@@ -43,7 +45,8 @@ void VNRunningStat::clear() {
 
 void VNRunningStat::setWindowSize(uint64_t size) {
     windowSize_ = size;
-    while (window_.size() > windowSize_) popOldest();
+    while (window_.size() > windowSize_)
+        popOldest();
 }
 
 double VNRunningStat::meanSquare() const {

@@ -12,7 +12,9 @@ namespace {
 
 const VNUnicodeString kWhitespace; // trim() with an empty argument strips blanks
 
-bool isComment(const VNUnicodeString& line) { return line.startsWith("//"); }
+bool isComment(const VNUnicodeString& line) {
+    return line.startsWith("//");
+}
 
 // The id of a "#id=" header, read like atoi (leading blanks, sign, digits).
 // Anything outside the id table is refused here, so that no later lookup can
@@ -67,7 +69,8 @@ std::vector<VNUnicodeString> blockRows(const VNKeyboard::Lines& block, OnHeader 
 bool addPoint(VNUTF32Point& record, CGPoint p, const VNUnicodeString& ch) {
     for (uint8_t i = 0; i < record.count; ++i)
         if (record.points[i] == p) return false;
-    if (record.count >= 2) VN_THROW(PlainException, "Too many points for character: %s", ch.c_str());
+    if (record.count >= 2)
+        VN_THROW(PlainException, "Too many points for character: %s", ch.c_str());
     record.points[record.count++] = p;
     return true;
 }
@@ -75,8 +78,7 @@ bool addPoint(VNUTF32Point& record, CGPoint p, const VNUnicodeString& ch) {
 const VNKeyboard::Lines kBuiltInPages[] = {
     {"#id=2", "1234567890 10 0", "&/:;()-+$ 9 0", ".,?!'\"*#@ 9 0"},
     {"#id=3", "~%={}<>^ 10 1", "|\\_[]€£¥ 10 1", ".,?!':;· 10 1"},
-    {"#id=5", "😊😋😌😍😎😏😐😑😒😓 10 0", "😔😕😖😗😘😙😚😛😜😝 10 0",
-     "😞😟😠😡😢😣😤😥😦🐐 10 0"},
+    {"#id=5", "😊😋😌😍😎😏😐😑😒😓 10 0", "😔😕😖😗😘😙😚😛😜😝 10 0", "😞😟😠😡😢😣😤😥😦🐐 10 0"},
     {"#id=6", "123 3 0", "456 3 0", "789 3 0"},
     {"#id=7", ".-, 3 0", "(/) 3 0", "*N# 3 0"},
     {"#id=11", "1234567890 10 0", "-/:;()$&@\" 10 0", ".,?!' 7 1"},
@@ -86,17 +88,18 @@ const VNKeyboard::Lines kBuiltInPages[] = {
 } // namespace
 
 const VNKeyboard::Lines VNKeyboard::allAccentData = {
-    "#accents",   "aàáâäæãåā",  "bḃ",    "cçćčċ",      "dḋ",  "eèéêëēėę", "fḟ",
-    "gġğ",        "h",          "iîïíīįìı", "j",       "k",   "lłŀ",      "mṁ",
-    "nñń",        "oôöòóœøōõő", "p",     "q",          "rř",  "sßśšş",    "tṫ",
-    "uûüùúūű",    "v",          "wẁẃŵ",  "x",          "yÿýŷ", "zžźż",    "AÀÁÂÄÆÃÅĀ",
-    "BḂ",         "CÇĆČĊ",      "DḊ",    "EÈÉÊËĒĖĘ",   "FḞ",  "GĠĞ",      "H",
-    "IÎÏÍĪĮÌ",    "J",          "K",     "LŁĿ",        "MṀ",  "NÑŃ",      "OÔÖÒÓŒØŌÕŐ",
-    "P",          "Q",          "RŘ",    "SŚŠŞ",       "TṪ",  "UÛÜÙÚŪŰ",  "V",
-    "WẀẂŴ",       "X",          "YŸÝŶ",  "ZŽŹŻ",
+    "#accents", "aàáâäæãåā",  "bḃ",   "cçćčċ",     "dḋ",   "eèéêëēėę", "fḟ",  "gġğ",
+    "h",        "iîïíīįìı",   "j",    "k",         "lłŀ",  "mṁ",       "nñń", "oôöòóœøōõő",
+    "p",        "q",          "rř",   "sßśšş",     "tṫ",   "uûüùúūű",  "v",   "wẁẃŵ",
+    "x",        "yÿýŷ",       "zžźż", "AÀÁÂÄÆÃÅĀ", "BḂ",   "CÇĆČĊ",    "DḊ",  "EÈÉÊËĒĖĘ",
+    "FḞ",       "GĠĞ",        "H",    "IÎÏÍĪĮÌ",   "J",    "K",        "LŁĿ", "MṀ",
+    "NÑŃ",      "OÔÖÒÓŒØŌÕŐ", "P",    "Q",         "RŘ",   "SŚŠŞ",     "TṪ",  "UÛÜÙÚŪŰ",
+    "V",        "WẀẂŴ",       "X",    "YŸÝŶ",      "ZŽŹŻ",
 };
 
-VNKeyboard::VNKeyboard() { reset(); }
+VNKeyboard::VNKeyboard() {
+    reset();
+}
 
 void VNKeyboard::reset() {
     codePoints_.fill(VNUTF32Point{});
@@ -113,7 +116,8 @@ void VNKeyboard::reset() {
 }
 
 void VNKeyboard::installBuiltInPages() {
-    for (const Lines& page : kBuiltInPages) setData(page);
+    for (const Lines& page : kBuiltInPages)
+        setData(page);
 }
 
 void VNKeyboard::setData(const Lines& lines) {
@@ -141,7 +145,9 @@ void VNKeyboard::setData(const Lines& lines) {
     file();
 }
 
-void VNKeyboard::setLegacyData(const Lines& lines) { legacyLines_ = lines; }
+void VNKeyboard::setLegacyData(const Lines& lines) {
+    legacyLines_ = lines;
+}
 
 void VNKeyboard::initialize() {
     if (useLegacyKeyboard_)
@@ -157,7 +163,8 @@ void VNKeyboard::initializeFromModernData() {
         if (layoutBlocks_[id].empty()) break;
         ++extraLayoutCount_;
     }
-    for (uint32_t id = 0; id < kVNKeyboardIDCount; ++id) initializePage(id);
+    for (uint32_t id = 0; id < kVNKeyboardIDCount; ++id)
+        initializePage(id);
     applyAccents();
 }
 
@@ -229,7 +236,8 @@ void VNKeyboard::initializeFromLegacyData() {
         std::vector<VNUnicodeString> fields = line.split(" ", -1);
         if (index == 0) {
             float width = 0, height = 0;
-            if (fields.size() < 2 || !parseFloat(fields[0], width) || !parseFloat(fields[1], height))
+            if (fields.size() < 2 || !parseFloat(fields[0], width) ||
+                !parseFloat(fields[1], height))
                 VN_THROW(PlainException,
                          "Invalid keyboard size line: '%s', expected a width and a height.",
                          line.c_str());
@@ -269,10 +277,14 @@ void VNKeyboard::initializeFromLegacyData() {
 
 bool VNKeyboard::isValidKeyboardID(VNKeyboardID id) const {
     switch (id) {
-    case kVNKeyboardIDExtra1: return extraLayoutCount_ >= 1;
-    case kVNKeyboardIDExtra2: return extraLayoutCount_ >= 2;
-    case kVNKeyboardIDExtra3: return extraLayoutCount_ >= 3;
-    default: return validID(id);
+    case kVNKeyboardIDExtra1:
+        return extraLayoutCount_ >= 1;
+    case kVNKeyboardIDExtra2:
+        return extraLayoutCount_ >= 2;
+    case kVNKeyboardIDExtra3:
+        return extraLayoutCount_ >= 3;
+    default:
+        return validID(id);
     }
 }
 
@@ -344,7 +356,8 @@ std::map<VNUnicodeString, CGPoint> VNKeyboard::getKeymapForKeyboard(VNKeyboardID
     for (const auto& [centre, chars] : keyMaps_[id]) {
         if (chars.empty()) continue;
         if (all)
-            for (const VNUnicodeString& ch : chars) map[ch] = centre;
+            for (const VNUnicodeString& ch : chars)
+                map[ch] = centre;
         else
             map[chars.front()] = centre;
     }

@@ -34,7 +34,8 @@ std::shared_ptr<VNKeyboard> qwerty(bool allAccents = false) {
 
 std::shared_ptr<const VNDawg> graphOf(const std::vector<VNUnicodeString>& words) {
     VNDAWGBuilder builder;
-    for (const VNUnicodeString& w : words) builder.addWord(w.utf8String());
+    for (const VNUnicodeString& w : words)
+        builder.addWord(w.utf8String());
     return std::make_shared<VNDawg>(builder.build());
 }
 
@@ -86,7 +87,8 @@ TEST(VNKeyTapRecognizerSetup, RequiresAKeyboard) {
     VNKeyTapRecognizer recognizer(qwerty());
     // Corner keys of the letter page.
     std::vector<std::string> corners;
-    for (const VNNoiseTapKey& key : recognizer.cornerKeys()) corners.push_back(key.character.utf8String());
+    for (const VNNoiseTapKey& key : recognizer.cornerKeys())
+        corners.push_back(key.character.utf8String());
     EXPECT_EQ(corners, (std::vector<std::string>{"q", "z", "p", "m"}));
     EXPECT_FALSE(recognizer.containsString("the", false, nullptr));
 }
@@ -157,7 +159,8 @@ TEST_F(VNKeyTapRecognizerTest, TranspositionOnlyForTapsFarApart) {
         CGPoint second, third;
         bool swapped;
     };
-    const Case cases[] = {{{100, 100}, {140, 160}, false}, {{100, 100}, {149, 100}, true},
+    const Case cases[] = {{{100, 100}, {140, 160}, false},
+                          {{100, 100}, {149, 100}, true},
                           {{100, 100}, {100, 173}, true}};
     for (const Case& c : cases) {
         // Dictionary words that need exactly the second and third tap swapped.
@@ -185,7 +188,8 @@ TEST_F(VNKeyTapRecognizerTest, TwoWordsTypedAsOne) {
     // With a tap on the space bar's line between the words.
     std::vector<CGPoint> taps = centres("in");
     taps.push_back({160, 185});
-    for (CGPoint p : centres("the")) taps.push_back(p);
+    for (CGPoint p : centres("the"))
+        taps.push_back(p);
     std::vector<VNFoundWord> withSpace = decode(taps);
     const VNFoundWord* spaced = find(withSpace, "in the");
     ASSERT_NE(spaced, nullptr);
@@ -197,7 +201,8 @@ TEST_F(VNKeyTapRecognizerTest, TwoWordsTypedAsOne) {
 
     recognizer->setSpaceBreaksEnabled(false);
     EXPECT_FALSE(recognizer->getSpaceBreaksEnabled());
-    for (const VNFoundWord& f : decode(centres("inthe"))) EXPECT_EQ(f.wordCount, 1u);
+    for (const VNFoundWord& f : decode(centres("inthe")))
+        EXPECT_EQ(f.wordCount, 1u);
 }
 
 TEST_F(VNKeyTapRecognizerTest, ThreeTapsTryNoCorrections) {
@@ -205,7 +210,8 @@ TEST_F(VNKeyTapRecognizerTest, ThreeTapsTryNoCorrections) {
     // three taps only plain readings count.
     for (const char* typed : {"ato", "fro", "inh"}) {
         for (const VNFoundWord& f : decode(centres(typed))) {
-            EXPECT_EQ(f.correctionType, uint32_t(kVNCorrectionPlain)) << typed << " " << f.word.utf8String();
+            EXPECT_EQ(f.correctionType, uint32_t(kVNCorrectionPlain))
+                << typed << " " << f.word.utf8String();
             EXPECT_EQ(f.wordCount, 1u);
             EXPECT_EQ(f.flag1 & VNCandidateFlag::kMissingTap, 0u);
         }
@@ -262,6 +268,24 @@ TEST_F(VNKeyTapRecognizerTest, LetterOnTwoKeysMatchesTheNearerOne) {
     }
 }
 
+TEST_F(VNKeyTapRecognizerTest, PagesOfCapitalsServeSmallLetters) {
+    keyboard = std::make_shared<VNKeyboard>();
+    for (int id : {0, 1, 4})
+        keyboard->setData({VNUnicodeString("#id=" + std::to_string(id)), "QWERTYUIOP 10 0",
+                           "ASDFGHJKLÉ 10 0", "ZXCVBNM 9 1"});
+    keyboard->initialize();
+    recognizer = std::make_unique<VNKeyTapRecognizer>(keyboard);
+    recognizer->setDawgFile(graphOf({"the", "été"}));
+    std::vector<CGPoint> taps;
+    for (const char* ch : {"T", "H", "E"})
+        taps.push_back(keyboard->getPointForChar(ch, kVNKeyboardIDQWERTY));
+    EXPECT_EQ(decode(taps)[0].word, VNUnicodeString("the"));
+    taps.clear();
+    for (const char* ch : {"É", "T", "É"})
+        taps.push_back(keyboard->getPointForChar(ch, kVNKeyboardIDQWERTY));
+    EXPECT_EQ(decode(taps)[0].word, VNUnicodeString("été"));
+}
+
 TEST_F(VNKeyTapRecognizerTest, UserWordsJoinTheSearchAndAreFlagged) {
     EXPECT_EQ(find(decode(centres("vantle")), "vantle"), nullptr);
     VNAsyncDawgManager::shared().addWords({"vantle", "the"});
@@ -288,12 +312,14 @@ TEST_F(VNKeyTapRecognizerTest, ResultsRespectLimitsAndAppend) {
     ASSERT_GE(found.size(), 2u);
     EXPECT_LE(found.size(), 5u);
     EXPECT_EQ(found[0].word, VNUnicodeString("kept"));
-    for (size_t i = 2; i < found.size(); ++i) EXPECT_LE(found[i - 1].score, found[i].score);
+    for (size_t i = 2; i < found.size(); ++i)
+        EXPECT_LE(found[i - 1].score, found[i].score);
 
     EXPECT_EQ(decode(taps, SIZE_MAX).size(), decode(taps, 1000).size());
 
     std::vector<VNFoundWord> tight = decode(taps, 20, 3.0f);
-    for (const VNFoundWord& f : tight) EXPECT_LE(f.score, 3.0);
+    for (const VNFoundWord& f : tight)
+        EXPECT_LE(f.score, 3.0);
     EXPECT_LT(tight.size(), decode(taps).size());
 
     // Nothing to decode, or nothing decodable: the list stays as it was.
@@ -311,6 +337,41 @@ TEST_F(VNKeyTapRecognizerTest, ResultsRespectLimitsAndAppend) {
     recognizer->setDawgFile(nullptr);
     recognizer->findBestWordForTaps(taps.data(), taps.size(), none, 20, 1000);
     EXPECT_TRUE(none.empty());
+}
+
+TEST_F(VNKeyTapRecognizerTest, MalformedGraphsAreSearchedWithinBounds) {
+    auto image = [](const std::vector<VNDawg::Node>& nodes) {
+        std::basic_string<unsigned char> out;
+        auto put = [&](uint32_t w) {
+            for (int i = 0; i < 4; ++i)
+                out.push_back(static_cast<unsigned char>(w >> (8 * i)));
+        };
+        put(uint32_t(nodes.size() + 1));
+        put(0);
+        for (VNDawg::Node n : nodes)
+            put(n);
+        return out;
+    };
+    using D = VNDawg;
+    // "a" followed by an apostrophe that is its own child: a cycle of
+    // characters without a key; "t" pointing past the last node; a list
+    // that runs off the end without its last-sibling bit.
+    recognizer->setDawgFile(std::make_shared<VNDawg>(image({
+        D::makeNode('a', 3, false, true),
+        D::makeNode('t', 999, false, true),
+        D::makeNode('\'', 3, false, true),
+        D::makeNode('s', 0, false, true),
+    })));
+    // The top-level list is every node, so "s" and the apostrophe also begin
+    // words; a run of apostrophes stops after two.
+    std::vector<VNFoundWord> found = decode(centres("a"));
+    for (const char* word : {"a", "a'", "a''", "''s"})
+        EXPECT_NE(find(found, word), nullptr) << word;
+    EXPECT_EQ(find(found, "a'''"), nullptr);
+    found = decode(centres("as"));
+    EXPECT_NE(find(found, "as"), nullptr);
+    EXPECT_NE(find(found, "a's"), nullptr);
+    EXPECT_NE(find(decode(centres("t")), "t"), nullptr);
 }
 
 TEST_F(VNKeyTapRecognizerTest, NoiseStateResetsToTheSameHistory) {
@@ -331,7 +392,8 @@ TEST_F(VNKeyTapRecognizerTest, NoiseStateResetsToTheSameHistory) {
     EXPECT_EQ(windows(), first);
     for (int i = 0; i < 200; ++i) {
         std::vector<CGPoint> taps = centres("word");
-        for (CGPoint& p : taps) p.x += 6;
+        for (CGPoint& p : taps)
+            p.x += 6;
         recognizer->updateNoiseEstimation(taps.data(), taps.size(), "word", i);
     }
     EXPECT_GT(recognizer->noiseOffset().x, 4.0);
@@ -368,9 +430,9 @@ TEST_F(VNKeyTapRecognizerTest, DISABLED_DecodeTime) {
             std::vector<VNFoundWord> found;
             auto start = std::chrono::steady_clock::now();
             recognizer->findBestWordForTaps(taps.data(), taps.size(), found, 20, 1000);
-            ms.push_back(std::chrono::duration<double, std::milli>(
-                             std::chrono::steady_clock::now() - start)
-                             .count());
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
             for (size_t i = 0; i < found.size() && i < 3; ++i)
                 if (found[i].word == word) {
                     ++top3;
@@ -418,7 +480,9 @@ TEST_F(VNKeyTapRecognizerTest, DISABLED_DecodeTime) {
                 }
         }
         std::printf("%s at 0.25 key widths: %d trials, first %d, top-3 %d, found %d\n",
-                    slip == 0 ? "skipped letter" : slip == 1 ? "swapped letters" : "missing space",
+                    slip == 0   ? "skipped letter"
+                    : slip == 1 ? "swapped letters"
+                                : "missing space",
                     trials, first, three, any);
     }
 }

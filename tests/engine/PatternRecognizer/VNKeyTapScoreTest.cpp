@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "VNException.h"
 #include "VNKeyTapScore.h"
 #include "VNRunningStat.h"
-#include "VNException.h"
 
 namespace {
 constexpr float kSigma = 14.79f;
@@ -25,7 +25,8 @@ TEST(VNKeyTapScoreTest, TailScoreTable) {
         {3, 1 / 0.0026998f - 1, 1.0f},
         {40, kVNTailScoreUnderflow, 0}, // the tail underflows: 2^126
     };
-    for (const Case& c : cases) EXPECT_NEAR(vnTailScore(c.z), c.score, c.tolerance) << c.z;
+    for (const Case& c : cases)
+        EXPECT_NEAR(vnTailScore(c.z), c.score, c.tolerance) << c.z;
     EXPECT_EQ(kVNTailScoreUnderflow, std::ldexp(1.0f, 126));
 }
 
@@ -74,7 +75,8 @@ TEST(VNKeyTapScoreTest, MeanCutoffIsTheDistanceWhereTheScoreReachesTheCutoff) {
 
 TEST(VNRunningStatTest, WindowedMeanAndVariance) {
     VNRunningStat stat(3);
-    for (double v : {1.0, 2.0, 3.0}) stat.push(v);
+    for (double v : {1.0, 2.0, 3.0})
+        stat.push(v);
     EXPECT_DOUBLE_EQ(stat.mean(), 2.0);
     EXPECT_DOUBLE_EQ(stat.variance(), 1.0);
     stat.push(10); // 1 leaves the window

@@ -22,7 +22,8 @@ VNScoredWords candidate(const char* word, double score, bool flag = false, uint6
 
 std::vector<std::string> words(const std::vector<VNScoredWords>& list) {
     std::vector<std::string> out;
-    for (const VNScoredWords& w : list) out.push_back(w.word.utf8String());
+    for (const VNScoredWords& w : list)
+        out.push_back(w.word.utf8String());
     return out;
 }
 
@@ -50,12 +51,17 @@ TEST(VNSortPolicyTest, BlendSortTable) {
         std::vector<std::string> out;
     };
     const Case cases[] = {
-        {"by score", {candidate("b", 0.2), candidate("a", 0.9), candidate("c", 0.5)}, {"a", "c", "b"}},
+        {"by score",
+         {candidate("b", 0.2), candidate("a", 0.9), candidate("c", 0.5)},
+         {"a", "c", "b"}},
         {"flagged capital after its twin at equal score",
-         {candidate("Rome", 0.5, true), candidate("rome", 0.5)}, {"rome", "Rome"}},
+         {candidate("Rome", 0.5, true), candidate("rome", 0.5)},
+         {"rome", "Rome"}},
         {"flagged capital after its twin even when better",
-         {candidate("Rome", 0.9, true), candidate("rome", 0.1)}, {"rome", "Rome"}},
-        {"unflagged capital sorts by score", {candidate("rome", 0.1), candidate("Rome", 0.9)},
+         {candidate("Rome", 0.9, true), candidate("rome", 0.1)},
+         {"rome", "Rome"}},
+        {"unflagged capital sorts by score",
+         {candidate("rome", 0.1), candidate("Rome", 0.9)},
          {"Rome", "rome"}},
         {"negative scores are dropped", {candidate("a", 0.3), candidate("b", -0.1)}, {"a"}},
         {"all negative ends empty", {candidate("a", -0.3), candidate("b", -0.1)}, {}},
@@ -103,8 +109,9 @@ TEST(VNSortPolicyTest, IntransitiveTripleInALongListSortsConsistently) {
 }
 
 TEST(VNSortPolicyTest, BoundingBoxPolicyFallsBackOnTheBlendSort) {
-    std::vector<VNScoredWords> list = {candidate("Rome", 0.9, true), candidate("x y", 0.8, false, 2),
-                                       candidate("rome", 0.2), candidate("z", -1)};
+    std::vector<VNScoredWords> list = {candidate("Rome", 0.9, true),
+                                       candidate("x y", 0.8, false, 2), candidate("rome", 0.2),
+                                       candidate("z", -1)};
     std::vector<VNScoredWords> expected = list;
     VNBlendSortPolicy().sort(expected);
     auto policy = std::make_shared<VNBBoxSortPolicy>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ExceptionMessage.h"
 #include "VNException.h"
 #include "VNKeyboard.h"
 
@@ -33,12 +34,7 @@ VNKeyboard qwerty(bool allAccents = false, bool appleSymbols = false) {
 }
 
 std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Vantle::PlainException& e) {
-        return e.message();
-    }
-    return "(no exception)";
+    return exceptionMessage<Vantle::PlainException>(f);
 }
 
 void expectPoint(CGPoint p, double x, double y) {
@@ -87,7 +83,8 @@ TEST(VNKeyboardTest, ExtraLayoutsCountConsecutivelyFromEight) {
         std::initializer_list<int> extra;
         uint64_t count;
     };
-    const Case cases[] = {{{}, 0}, {{8}, 1}, {{8, 10}, 1}, {{9, 10}, 0}, {{8, 9}, 2}, {{8, 9, 10}, 3}};
+    const Case cases[] = {{{}, 0},      {{8}, 1},    {{8, 10}, 1},
+                          {{9, 10}, 0}, {{8, 9}, 2}, {{8, 9, 10}, 3}};
     for (const Case& c : cases) {
         VNKeyboard keyboard;
         keyboard.setData(withBlocks({0, 1, 4}));
@@ -156,15 +153,21 @@ TEST(VNKeyboardTest, LetterPagesKeepAtMostTwoCentresPerCharacter) {
     const VNUTF32Point* slot = keyboard.dawgGetPointForCodePoint('q');
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->count, 2);
-    EXPECT_EQ(messageOf([&] { keyboard.setPointForChar({3, 4}, "q", kVNKeyboardIDQWERTY); }),
+    EXPECT_EQ(messageOf([&] {
+                  keyboard.setPointForChar({3, 4}, "q", kVNKeyboardIDQWERTY);
+              }),
               "Too many points for character: q");
     // Other pages are not letter pages: no limit there.
     keyboard.setPointForChar({3, 4}, "q", kVNKeyboardIDEmail);
     keyboard.setPointForChar({5, 6}, "q", kVNKeyboardIDEmail);
     EXPECT_EQ(keyboard.dawgGetPointForAlphaChar("q")->count, 2);
-    EXPECT_EQ(messageOf([&] { keyboard.setPointForChar({0, 0}, "", kVNKeyboardIDEmail); }),
+    EXPECT_EQ(messageOf([&] {
+                  keyboard.setPointForChar({0, 0}, "", kVNKeyboardIDEmail);
+              }),
               "c.length() should be > 0");
-    EXPECT_EQ(messageOf([&] { keyboard.setPointForChar({0, 0}, "abc", kVNKeyboardIDEmail); }),
+    EXPECT_EQ(messageOf([&] {
+                  keyboard.setPointForChar({0, 0}, "abc", kVNKeyboardIDEmail);
+              }),
               "c.length() should be <= 2");
     EXPECT_EQ(messageOf([&] {
                   keyboard.setPointForChar({0, 0}, VNUnicodeString(std::u16string(u"e\u0301")),
@@ -177,8 +180,10 @@ TEST(VNKeyboardTest, CodePointTableAgreesWithTheLetterMap) {
     VNKeyboard keyboard = qwerty(true);
     // U+0261 and U+0461 fall on the slot of "a" (97 = 609 mod 512 = 1121 mod
     // 512), so they are filed further along the probe sequence.
-    keyboard.setPointForChar({7, 8}, VNUnicodeString(std::u16string(1, u'\u0261')), kVNKeyboardIDLetters);
-    keyboard.setPointForChar({9, 10}, VNUnicodeString(std::u16string(1, u'\u0461')), kVNKeyboardIDLetters);
+    keyboard.setPointForChar({7, 8}, VNUnicodeString(std::u16string(1, u'\u0261')),
+                             kVNKeyboardIDLetters);
+    keyboard.setPointForChar({9, 10}, VNUnicodeString(std::u16string(1, u'\u0461')),
+                             kVNKeyboardIDLetters);
     EXPECT_EQ(keyboard.dawgGetPointForCodePoint(0x261)->points[0], CGPointMake(7, 8));
     EXPECT_EQ(keyboard.dawgGetPointForCodePoint(0x461)->points[0], CGPointMake(9, 10));
     EXPECT_EQ(keyboard.dawgGetPointForCodePoint('a')->points[0],
@@ -192,7 +197,8 @@ TEST(VNKeyboardTest, CodePointTableAgreesWithTheLetterMap) {
             std::optional<VNUTF32Point> record = keyboard.dawgGetPointForAlphaChar(ch);
             if (!record) continue; // capitals: no base key on the letter pages
             ++letters;
-            const VNUTF32Point* slot = keyboard.dawgGetPointForCodePoint(ch.codePointForGraphemeAtIndex(0));
+            const VNUTF32Point* slot =
+                keyboard.dawgGetPointForCodePoint(ch.codePointForGraphemeAtIndex(0));
             ASSERT_NE(slot, nullptr) << ch.utf8String();
             EXPECT_EQ(slot->count, record->count);
             EXPECT_EQ(slot->points[0], record->points[0]);
@@ -274,14 +280,15 @@ TEST(VNKeyboardTest, MalformedLayoutsAreRejected) {
         else
             EXPECT_NE(message, "(no exception)");
     }
-    const Lines rows[] = {{"#id=8", "abc 3"}, {"#id=8", "abc 0 0"}, {"#id=8", "abc x 0"},
-                          {"#id=8", "abc -2 0"}};
+    const Lines rows[] = {
+        {"#id=8", "abc 3"}, {"#id=8", "abc 0 0"}, {"#id=8", "abc x 0"}, {"#id=8", "abc -2 0"}};
     for (const Lines& block : rows) {
         VNKeyboard keyboard;
         keyboard.setData(withBlocks({0, 1, 4}));
         keyboard.setData(block);
-        EXPECT_NE(messageOf([&] { keyboard.initialize(); }).find("Invalid row in data for keyboard 8"),
-                  std::string::npos)
+        EXPECT_NE(
+            messageOf([&] { keyboard.initialize(); }).find("Invalid row in data for keyboard 8"),
+            std::string::npos)
             << block[1].utf8String();
     }
     VNKeyboard accents;
@@ -312,7 +319,8 @@ TEST(VNKeyboardTest, LegacyLinesPlaceEveryListedCharacter) {
         const char* message;
     };
     const Case cases[] = {
-        {{"320 216", "q 1 2"}, "Invalid keyboard line: 'q 1 2', expected at least 4 fields but got only 3."},
+        {{"320 216", "q 1 2"},
+         "Invalid keyboard line: 'q 1 2', expected at least 4 fields but got only 3."},
         {{"320 216", "q,ab 1 2 1"}, "subfield[1] ERROR"},
         {{"320 216", "q 1 2 13"}, "Invalid keyboard id 13 in line 'q 1 2 13'."},
         {{"320 216", "q 1 2 -3"}, "Invalid keyboard id -3 in line 'q 1 2 -3'."},

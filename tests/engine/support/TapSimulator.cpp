@@ -7,10 +7,12 @@
 TapSimulator::TapSimulator(std::shared_ptr<const VNKeyboard> keyboard, uint32_t seed)
     : keyboard_(std::move(keyboard)), generator_(seed) {
     std::map<double, int> keysPerRow;
-    for (const auto& [centre, chars] : keyboard_->getPointToCharVectorMapForKeyboard(kVNKeyboardIDQWERTY))
+    for (const auto& [centre, chars] :
+         keyboard_->getPointToCharVectorMapForKeyboard(kVNKeyboardIDQWERTY))
         if (!chars.empty()) ++keysPerRow[centre.y];
     int widest = 0;
-    for (const auto& [y, n] : keysPerRow) widest = std::max(widest, n);
+    for (const auto& [y, n] : keysPerRow)
+        widest = std::max(widest, n);
     keyWidth_ = widest > 0 ? keyboard_->getKeyboardSize().width / widest : 0;
 }
 
@@ -42,7 +44,8 @@ std::vector<VNUnicodeString> readWordList(const std::string& path) {
     std::vector<VNUnicodeString> words;
     std::string line;
     while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         words.emplace_back(line);
     }
