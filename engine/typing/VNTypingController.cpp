@@ -74,8 +74,12 @@ std::string readableTypeName(const std::type_info& type) {
 
 } // namespace
 
-void VNTypingController::setDebugOutput(bool on) { gDebugOutput = on; }
-bool VNTypingController::debugOutput() { return gDebugOutput; }
+void VNTypingController::setDebugOutput(bool on) {
+    gDebugOutput = on;
+}
+bool VNTypingController::debugOutput() {
+    return gDebugOutput;
+}
 
 VNTypingController::VNTypingController(VantleListenerInterface& l, VNCandidateSource* source,
                                        VNLanguageData& data,
@@ -108,8 +112,8 @@ void VNTypingController::installBuiltInGrammars() {
     nodes.setLanguageData(&languageData);
     nodes.parse(rules["nodeFactory"]);
     GrammarMap grammars = TextProc::TokenGrammar::makeFromJson(rules["grammar"], &nodes, &actions);
-    communicator = TextProc::TokenCommunicator::makeFromJson(rules["grammarCommunication"], &nodes,
-                                                             &actions);
+    communicator =
+        TextProc::TokenCommunicator::makeFromJson(rules["grammarCommunication"], &nodes, &actions);
     grammarsByMode[VNPunctuationSpaceMode_0] = GrammarMap();
     grammarsByMode[VNPunctuationSpaceMode_1] = grammars;
     grammarsByMode[VNPunctuationSpaceMode_SETTINGS] = grammars;
@@ -144,8 +148,10 @@ void VNTypingController::initializeGrammarRules(const Json::Value& settings) {
     communicator = std::move(newCommunicator);
     GrammarMap& settingsGrammars = grammarsByMode[VNPunctuationSpaceMode_SETTINGS];
     settingsGrammars.clear();
-    for (auto& [token, grammar] : grammars) settingsGrammars.emplace(token, grammar);
-    for (auto& [token, grammar] : settingsGrammars) grammar.setComm(communicator);
+    for (auto& [token, grammar] : grammars)
+        settingsGrammars.emplace(token, grammar);
+    for (auto& [token, grammar] : settingsGrammars)
+        grammar.setComm(communicator);
 }
 
 const TextProc::TokenGrammar* VNTypingController::getGrammar(VNPunctuationSpaceMode mode,
@@ -157,18 +163,21 @@ const TextProc::TokenGrammar* VNTypingController::getGrammar(VNPunctuationSpaceM
 }
 
 void VNTypingController::populateSpecialVectors() {
-    for (const char* prefix : {"@", "www", "http", "https", "ftp"}) urlPrefixes.emplace_back(prefix);
-    for (const char* smiley : {"😊", "😃", "😉", "😜", "😞"}) emoticons.emplace_back(smiley);
+    for (const char* prefix : {"@", "www", "http", "https", "ftp"})
+        urlPrefixes.emplace_back(prefix);
+    for (const char* smiley : {"😊", "😃", "😉", "😜", "😞"})
+        emoticons.emplace_back(smiley);
     static const std::pair<const char*, const char*> kEmoji[] = {
-        {"pizza", "🍕"},      {"car", "🚗"},        {"banana", "🍌"},     {"apple", "🍎"},
-        {"beer", "🍺"},       {"cool", "🆒"},       {"cake", "🎂"},       {"pineapple", "🍍"},
-        {"money", "💵"},      {"fish", "🐠"},       {"penguin", "🐧"},    {"taxi", "🚕"},
-        {"police", "🚓"},     {"jeans", "👖"},      {"crown", "👑"},      {"hamburger", "🍔"},
-        {"cherries", "🍒"},   {"strawberry", "🍓"}, {"fries", "🍟"},      {"candy", "🍬"},
-        {"lollipop", "🍭"},   {"doughnut", "🍩"},   {"rocket", "🚀"},     {"train", "🚄"},
-        {"ambulance", "🚑"},  {"lock", "🔒"},       {"battery", "🔋"},    {"fire", "🔥"},
+        {"pizza", "🍕"},     {"car", "🚗"},        {"banana", "🍌"},  {"apple", "🍎"},
+        {"beer", "🍺"},      {"cool", "🆒"},       {"cake", "🎂"},    {"pineapple", "🍍"},
+        {"money", "💵"},     {"fish", "🐠"},       {"penguin", "🐧"}, {"taxi", "🚕"},
+        {"police", "🚓"},    {"jeans", "👖"},      {"crown", "👑"},   {"hamburger", "🍔"},
+        {"cherries", "🍒"},  {"strawberry", "🍓"}, {"fries", "🍟"},   {"candy", "🍬"},
+        {"lollipop", "🍭"},  {"doughnut", "🍩"},   {"rocket", "🚀"},  {"train", "🚄"},
+        {"ambulance", "🚑"}, {"lock", "🔒"},       {"battery", "🔋"}, {"fire", "🔥"},
     };
-    for (const auto& [word, emoji] : kEmoji) wordToEmoji.emplace(word, emoji);
+    for (const auto& [word, emoji] : kEmoji)
+        wordToEmoji.emplace(word, emoji);
 }
 
 // --- Block ownership -------------------------------------------------------
@@ -189,7 +198,8 @@ void VNTypingController::destroyTextBlock(VNTextBlock* block) {
 void VNTypingController::GCtextBlocks() {
     std::vector<VNTextBlock*> blocks;
     blocks.swap(textBlocks);
-    for (VNTextBlock* block : blocks) destroyTextBlock(block);
+    for (VNTextBlock* block : blocks)
+        destroyTextBlock(block);
 }
 
 void VNTypingController::resetTextBlockCursor(VNTextBlock* block, int indexInVector,
@@ -238,9 +248,9 @@ void VNTypingController::batchEditWithBlock(const char* name, const std::functio
         const char* what = e.what();
         std::printf("Uncaught C++ exception, type: '%s', .what() description:\n%s",
                     readableTypeName(typeid(e)).c_str(),
-                    !gDebugOutput                 ? "<withheld: debug output is off>"
+                    !gDebugOutput     ? "<withheld: debug output is off>"
                     : (what && *what) ? what
-                                                  : "<no what() description available>");
+                                      : "<no what() description available>");
         std::printf("\n");
         std::fflush(stdout);
         throw;
@@ -370,7 +380,9 @@ int VNTypingController::getSpaceBarState() const {
     return VNMessageType_SPACEBAR_STATE_CLEAR;
 }
 
-void VNTypingController::testTBIntegrity() const { textBlockCursor->testIntegrity(&textBlocks); }
+void VNTypingController::testTBIntegrity() const {
+    textBlockCursor->testIntegrity(&textBlocks);
+}
 
 std::string VNTypingController::displayString(bool withPoints, bool withBlockLines) const {
     const VNTextBlockCursor& cursor = *textBlockCursor;
@@ -381,7 +393,8 @@ std::string VNTypingController::displayString(bool withPoints, bool withBlockLin
                   userCursorPos);
     out += line;
     std::snprintf(line, sizeof line, "COMPOSING  : %zu -> %zu\n",
-                  static_cast<size_t>(composingRegionStart), static_cast<size_t>(composingRegionEnd));
+                  static_cast<size_t>(composingRegionStart),
+                  static_cast<size_t>(composingRegionEnd));
     out += line;
     // One mark per block: '+' when a space follows it, '-' when not.
     out += "LONG DISP  :";
@@ -412,7 +425,9 @@ void VNTypingController::printfTextBlocks(bool withPoints) const {
     std::printf("%s", displayString(withPoints, false).c_str());
 }
 
-void VNTypingController::printTextBlocks(bool withPoints) const { printfTextBlocks(withPoints); }
+void VNTypingController::printTextBlocks(bool withPoints) const {
+    printfTextBlocks(withPoints);
+}
 
 // --- Sessions --------------------------------------------------------------
 
@@ -435,11 +450,11 @@ void VNTypingController::startTypingSessionWithExtra(bool trackCursorUpdates, VN
     if (dataCollector && dataCollector->isDataCollectionEnabled()) {
         bool spaceBreaks = candidateSource && candidateSource->getSpaceBreaksEnabled();
         bool missingTaps = candidateSource && candidateSource->getMissingTapsEnabled();
-        dataCollector->processEvent(
-            VNEventType::STS,
-            {vn_get_time(), correctionMode, capitalizationMode, shifted, userCursorPos, deleteMode,
-             action, punctuationSpaceMode, textFieldType, size, layout, alpha, spaceBreaks,
-             missingTaps, verticalSwipeInverted});
+        dataCollector->processEvent(VNEventType::STS,
+                                    {vn_get_time(), correctionMode, capitalizationMode, shifted,
+                                     userCursorPos, deleteMode, action, punctuationSpaceMode,
+                                     textFieldType, size, layout, alpha, spaceBreaks, missingTaps,
+                                     verticalSwipeInverted});
         VNUnicodeString text = getTextFromTextBlocks();
         dataCollector->processEvent(VNEventType::ST, {text});
     }

@@ -18,7 +18,8 @@ using vantle::test::TypingFixture;
 
 int count(const std::vector<std::string>& calls, const std::string& name) {
     int n = 0;
-    for (const std::string& c : calls) n += c.starts_with(name + "(") ? 1 : 0;
+    for (const std::string& c : calls)
+        n += c.starts_with(name + "(") ? 1 : 0;
     return n;
 }
 
@@ -143,7 +144,7 @@ TEST(TypingController, EndingASessionFeedsTheNoiseEstimateWithRealWords) {
         f.controller->getTextBlockCursor()->closeBlockAndAssignNew();
     };
     add("word", true);
-    add("aaA", true);    // one letter repeated
+    add("aaA", true); // one letter repeated
     add("nopoints", false);
     f.controller->endTypingSession();
     EXPECT_EQ(f.candidates.noiseUpdates, std::vector<VNUnicodeString>{"word"});
@@ -234,7 +235,8 @@ TEST_P(SpaceBarState, FollowsTheBlocksAroundTheCursor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SpaceBarState,
-                         ::testing::Values(SpaceBarCase{"word ", 5, 11}, SpaceBarCase{"word", 4, 12},
+                         ::testing::Values(SpaceBarCase{"word ", 5, 11},
+                                           SpaceBarCase{"word", 4, 12},
                                            SpaceBarCase{"word. ", 6, 12},
                                            SpaceBarCase{"a word", 2, 11},
                                            SpaceBarCase{"a word", 3, 12}),
