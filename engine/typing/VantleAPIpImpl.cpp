@@ -1,0 +1,266 @@
+#include "VantleAPIpImpl.h"
+
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+#include <json/value.h>
+
+#include "SystemsIntegrator.h"
+#include "VNAsyncDawgManager.h"
+#include "VNDataCollector.h"
+#include "VNDawg.h"
+#include "VNException.h"
+#include "VNFile.h"
+#include "VNIntegratorCandidateSource.h"
+#include "VNKeyTapRecognizer.h"
+#include "VNKeyboard.h"
+#include "VNKeys.h"
+#include "VNLocale.h"
+#include "VNResourceArchive.h"
+#include "VNTapsToWords.h"
+#include "VNTypingController.h"
+#include "VantleAPI.h"
+#include "VantleUtilities.h"
+
+namespace {
+
+constexpr const char* kKeyboardListMember = "keyboards/keyboard_list.txt.xxx";
+constexpr const char* kCommonLayoutMember = "keyboards/keyboard-Android-common.txt.xxx";
+constexpr const char* kLegacyLayoutMember = "keyboards/keyboard-ASCII.txt.xxx";
+constexpr const char* kMasterWordGraphMember = "wordlists/wordlist-master-ASCII.dawg";
+constexpr const char* kSecondaryWordsMember = "engine/wordlist-user-secondary.txt.xxx";
+constexpr const char* kSettingsMember = "engine/settings.json.xxx";
+constexpr std::array<const char*, 3> kContextMembers = {"context/file1.idx", "context/file2.idx",
+                                                        "context/file3.idx"};
+constexpr const char* kDefaultKeyboardName = "DEFAULT";
+
+std::string namedLayoutMember(const VNUnicodeString& name) {
+    return "keyboards/keyboard-Android-" + name.utf8String() + ".txt.xxx";
+}
+
+// Keyboard names become parts of member names, where a space cannot stand.
+VNUnicodeString underscoreSpaces(const VNUnicodeString& name) {
+    std::u16string units = name.units();
+    for (size_t i = 0; i < units.size(); ++i)
+        if (units[i] == u' ' && name.lengthOfNextGraphemeAt(static_cast<int>(i)) == 1)
+            units[i] = u'_';
+    return VNUnicodeString(std::move(units));
+}
+
+// A list of strings from the settings; throws when the value is not a list
+// or one of its elements has no text form.
+std::vector<VNUnicodeString> stringList(const Json::Value& value) {
+    if (!value.isArray()) throw std::runtime_error("not a list of strings");
+    std::vector<VNUnicodeString> list;
+    for (const Json::Value& item : value) list.emplace_back(item.asString());
+    return list;
+}
+
+} // namespace
+
+VNLocaleAccessor::~VNLocaleAccessor() { VNLocale::resetLang(); }
+
+VantleAPIpImpl::VantleAPIpImpl(VantleListenerInterface& listener) : listener_(listener) {
+    integrator_ = std::make_unique<SystemsIntegrator>(languageData_);
+    dataCollector_ =
+        std::make_shared<VNDataCollector>(listener_, VantleAPI::getWritableDataDirectory());
+    candidateSource_ = std::make_unique<VNIntegratorCandidateSource>(*integrator_);
+    typingController_ = std::make_shared<VNTypingController>(listener_, candidateSource_.get(),
+                                                             languageData_, dataCollector_);
+}
+
+VantleAPIpImpl::~VantleAPIpImpl() {
+    // The controller points into the integrator (through the candidate
+    // source) and into the language data: it goes first.
+    typingController_.reset();
+    candidateSource_.reset();
+    integrator_.reset();
+}
+
+// --- Setting the resource file -----------------------------------------------
+
+void VantleAPIpImpl::setResourceVNFile(const std::shared_ptr<VNFile>& file,
+                                       const VNUnicodeString& keyboardName) {
+    if (archive_) VN_THROW(PlainException, "resourceArchive already set. Reloading is not yet supported");
+    if (!file) VN_THROW(InvalidArguments, "No resource file given.");
+    archive_ = std::make_shared<VNResourceArchive>(file);
+    try {
+        VNLocale::setLang(archive_->getLanguageCode());
+        languageData_.languageIndex = archive_->getLanguage();
+        // The usage-event file that would carry the pack version in its header
+        // is not written in this system; getLanguagePackVersion answers it.
+        readKeyboardList();
+        chooseAndLoadKeyboard(keyboardName);
+    } catch (...) {
+        failed_ = true;
+        throw;
+    }
+}
+
+void VantleAPIpImpl::readKeyboardList() {
+    keyboardNames_.clear();
+    defaultKeyboardName_.clear();
+    std::shared_ptr<VNFile> list = archive_->VNFileForFileName(kKeyboardListMember);
+    if (!list) {
+        keyboardNames_.emplace_back(kDefaultKeyboardName);
+        defaultKeyboardName_ = kDefaultKeyboardName;
+        return;
+    }
+    for (const VNUnicodeString& line : list->getLines(true, false, kVNPackMemberKey)) {
+        VNUnicodeString name = line.rtrim("\r");
+        if (name.startsWith("*")) {
+            name = name.drop(1);
+            defaultKeyboardName_ = name;
+        }
+        if (!name.empty()) keyboardNames_.push_back(name);
+    }
+}
+
+void VantleAPIpImpl::chooseAndLoadKeyboard(VNUnicodeString requested) {
+    requested = underscoreSpaces(requested);
+    defaultKeyboardName_ = underscoreSpaces(defaultKeyboardName_);
+
+    std::shared_ptr<VNFile> layout;
+    std::shared_ptr<VNFile> common = archive_->VNFileForFileName(kCommonLayoutMember);
+    if (common) {
+        std::vector<std::string> tries;
+        if (!requested.empty()) tries.push_back(namedLayoutMember(requested));
+        if (!defaultKeyboardName_.empty() && !(defaultKeyboardName_ == kDefaultKeyboardName))
+            tries.push_back(namedLayoutMember(defaultKeyboardName_));
+        for (const std::string& name : tries) {
+            if ((layout = archive_->VNFileForFileName(name.c_str()))) {
+                layoutMemberName_ = name;
+                break;
+            }
+        }
+    }
+    if (!layout) {
+        // A pack whose named layouts are all missing still loads from the
+        // legacy layout when it has one; the common text does not apply to it.
+        common.reset();
+        layout = archive_->VNFileForFileName(kLegacyLayoutMember);
+        if (!layout) VN_THROW(PlainException, "Unable to load any keyboard file.");
+        layoutMemberName_ = kLegacyLayoutMember;
+    }
+
+    integrator_->loadKeyboardData(layout, common);
+    std::shared_ptr<VNKeyboard> keyboard = integrator_->getKeyboard();
+    if (!keyboard) VN_THROW(PlainException, "Unable to load any keyboard file.");
+    CGSize size = keyboard->getKeyboardSize();
+    internalWidth_ = size.width;
+    internalHeight_ = size.height;
+}
+
+// --- Initialization ----------------------------------------------------------
+
+void VantleAPIpImpl::loadResources() {
+    if (!archive_)
+        VN_THROW(PlainException, "No resource file set: call setResourceFile before loadResources.");
+    if (failed_)
+        VN_THROW(PlainException,
+                 "The language pack failed to load; a new engine is needed to load it again.");
+    if (loaded_) return;
+    try {
+        initialize();
+    } catch (...) {
+        failed_ = true;
+        throw;
+    }
+    typingController_->postLoadSetup();
+}
+
+void VantleAPIpImpl::initialize() {
+    // The user's words are built into their graph before the first request.
+    (void)VNAsyncDawgManager::shared().getDawg();
+    auto tapsToWords = std::make_shared<VNTapsToWords>(integrator_->getKeyboard(), languageData_);
+    integrator_->setTapsToWords(tapsToWords);
+
+    std::shared_ptr<VNFile> master = archive_->VNFileForFileName(kMasterWordGraphMember);
+    if (!master) VN_THROW(PlainException, "The language pack has no word list (%s).", kMasterWordGraphMember);
+    tapsToWords->getKeyTapRecognizer()->setDawgFile(std::make_shared<VNDawg>(master));
+
+    integrator_->initSecondaryUserWords(archive_->VNFileForFileName(kSecondaryWordsMember));
+
+    std::array<std::shared_ptr<VNFile>, 3> contextFiles;
+    for (size_t i = 0; i < contextFiles.size(); ++i)
+        contextFiles[i] = archive_->VNFileForFileName(kContextMembers[i]);
+
+    Json::Value settings;
+    bool parsed = VNResourceArchive::parseJson(*archive_, kSettingsMember, settings);
+    if (parsed) {
+        typingController_->initializeGrammarRules(settings);
+        loadLanguageData(settings);
+        tapsToWords->setSpellingOptions(settings);
+    } else {
+        settings = Json::Value();
+    }
+    tapsToWords->setNgramContextMaps(contextFiles, settings);
+
+    integrator_->getUtilities().setTapsToWords(tapsToWords);
+    integrator_->setMissingTapsEnabled(true);
+    integrator_->postload();
+    loaded_ = true;
+}
+
+void VantleAPIpImpl::loadLanguageData(const Json::Value& settings) {
+    if (!settings.isObject()) return;
+    // A value of the wrong kind ends the reading; what was read before it
+    // stays in place.
+    try {
+        if (settings.isMember("punctuations"))
+            languageData_.punctuations = stringList(settings["punctuations"]);
+        if (settings.isMember("fullStops"))
+            languageData_.fullStops = stringList(settings["fullStops"]);
+        if (settings.isMember("usesCaps"))
+            languageData_.usesCaps = settings["usesCaps"].asString() != "false";
+        if (settings.isMember("rightToLeft"))
+            languageData_.rightToLeft = settings["rightToLeft"].asString() != "false";
+        if (settings.isMember("tallCandies"))
+            languageData_.tallCandies = settings["tallCandies"].asString() != "false";
+    } catch (const std::exception&) {
+    }
+}
+
+// --- Points ------------------------------------------------------------------
+
+namespace {
+void warnNoKeyboardSize() {
+    std::printf("WARNING: no keyboard size set. You need to call "
+                "VantleAPI::setPlatformKeyboardSize(float width, float height)\n");
+}
+} // namespace
+
+CGPoint VantleAPIpImpl::platformToInternal(CGPoint point, bool warn) const {
+    if (platformWidth_ == 0 || platformHeight_ == 0) {
+        if (warn) warnNoKeyboardSize();
+        return point;
+    }
+    float rx = static_cast<float>(internalWidth_) / static_cast<float>(platformWidth_);
+    float ry = static_cast<float>(internalHeight_) / static_cast<float>(platformHeight_);
+    return {point.x * rx, point.y * ry};
+}
+
+CGPoint VantleAPIpImpl::internalToPlatform(CGPoint point, bool warn) const {
+    if (platformWidth_ == 0 || platformHeight_ == 0) {
+        if (warn) warnNoKeyboardSize();
+        return point;
+    }
+    float rx = static_cast<float>(internalWidth_) / static_cast<float>(platformWidth_);
+    float ry = static_cast<float>(internalHeight_) / static_cast<float>(platformHeight_);
+    return {point.x / rx, point.y / ry};
+}
+
+void VantleAPIpImpl::setPlatformKeyboardSize(float width, float height) {
+    platformWidth_ = width;
+    platformHeight_ = height;
+    dataCollector_->processEvent(VNEventType::KS, {width, height});
+}
+
+VNUnicodeString VantleAPIpImpl::getLanguagePackVersion() const {
+    if (!archive_) return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%d.%d", archive_->getJetMajor(), archive_->getJetMinor());
+    return text;
+}

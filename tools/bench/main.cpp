@@ -1,0 +1,214 @@
+// vantle-bench: how well the engine turns imprecise taps into the intended
+// words. Each phrase is typed as noisy taps at the letters' key centres, one
+// swipe right per word, through the engine's facade as the keyboard drives
+// it; the resulting text is compared with the phrase, and with what the
+// nearest keys alone would have spelled.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BenchMetrics.h"
+#include "Phrases.h"
+#include "Typist.h"
+
+namespace {
+
+using vantle::bench::BenchReport;
+using vantle::bench::LevelTally;
+using vantle::tools::Typist;
+using vantle::tools::TapNoise;
+
+constexpr const char* kUsage =
+    "usage: vantle-bench [--phrases FILE] [--limit N] [--noise K[,K...]] [--seed S]\n"
+    "                    [--pack FILE] [--wordnet DIR] [--json]\n"
+    "  --phrases FILE  one phrase a line (default: WordNet's example phrases of\n"
+    "                  4-10 words without digits, from --wordnet)\n"
+    "  --limit N       only the first N phrases\n"
+    "  --noise K,...   tap noise levels in key widths (default 0.25,0.5,0.75)\n"
+    "  --seed S        seed of the tap noise (default 1)\n"
+    "  --pack FILE     language pack (default: the build's en-US pack)\n"
+    "  --wordnet DIR   WordNet database folder (default /usr/share/wordnet)\n"
+    "  --json          print the report as one JSON object\n";
+
+struct Options {
+    std::optional<std::string> phrasesFile;
+    std::optional<size_t> limit;
+    std::vector<double> noise{0.25, 0.5, 0.75};
+    uint64_t seed = 1;
+    std::string pack = VANTLE_DEFAULT_PACK;
+    std::string wordnet = "/usr/share/wordnet";
+    bool json = false;
+};
+
+[[noreturn]] void usageError(const std::string& message) {
+    std::cerr << "vantle-bench: " << message << "\n" << kUsage;
+    std::exit(2);
+}
+
+template <typename T> T parseNumber(const std::string& text, const char* option) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        usageError(std::string(option) + " needs a number, not \"" + text + "\"");
+    return value;
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usageError(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--phrases") {
+            o.phrasesFile = value();
+        } else if (arg == "--limit") {
+            o.limit = parseNumber<size_t>(value(), "--limit");
+        } else if (arg == "--noise") {
+            o.noise.clear();
+            std::string list = value();
+            for (size_t start = 0; start <= list.size();) {
+                size_t comma = list.find(',', start);
+                if (comma == std::string::npos) comma = list.size();
+                double k = parseNumber<double>(list.substr(start, comma - start), "--noise");
+                if (!std::isfinite(k) || k < 0 || k > 10)
+                    usageError("--noise levels lie between 0 and 10 key widths");
+                o.noise.push_back(k);
+                start = comma + 1;
+            }
+        } else if (arg == "--seed") {
+            o.seed = parseNumber<uint64_t>(value(), "--seed");
+        } else if (arg == "--pack") {
+            o.pack = value();
+        } else if (arg == "--wordnet") {
+            o.wordnet = value();
+        } else if (arg == "--json") {
+            o.json = true;
+        } else if (arg == "-h" || arg == "--help") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else {
+            usageError("unknown option " + arg);
+        }
+    }
+    return o;
+}
+
+std::vector<std::vector<VNUnicodeString>> loadPhrases(const Options& o) {
+    std::string error;
+    std::vector<std::string> lines;
+    if (o.phrasesFile) {
+        auto read = vantle::tools::readPhraseFile(*o.phrasesFile, &error);
+        if (!read) {
+            std::cerr << "vantle-bench: " << error << "\n";
+            std::exit(1);
+        }
+        lines = std::move(*read);
+    } else {
+        lines = vantle::tools::wordNetExamplePhrases(o.wordnet, &error);
+        if (lines.empty()) {
+            std::cerr << "vantle-bench: " << (error.empty() ? "no example phrases in " + o.wordnet : error)
+                      << " (Debian package wordnet-base; ./vantle bench installs it)\n";
+            std::exit(1);
+        }
+    }
+    std::vector<std::vector<VNUnicodeString>> phrases;
+    for (size_t i = 0; i < lines.size() && (!o.limit || phrases.size() < *o.limit); ++i) {
+        std::vector<VNUnicodeString> words;
+        try {
+            words = vantle::tools::phraseWords(VNUnicodeString(lines[i]));
+        } catch (const std::exception& e) {
+            std::cerr << "vantle-bench: phrase " << i + 1 << " is not UTF-8 text: " << e.what() << "\n";
+            std::exit(1);
+        }
+        if (!words.empty()) phrases.push_back(std::move(words));
+    }
+    if (phrases.empty()) {
+        std::cerr << "vantle-bench: no phrase with a word to type\n";
+        std::exit(1);
+    }
+    return phrases;
+}
+
+class Progress {
+public:
+    Progress(double sigma, size_t total) : sigma_(sigma), total_(total), tty_(isatty(2)) {}
+    void update(size_t done) {
+        size_t step = tty_ ? std::max<size_t>(1, total_ / 200) : std::max<size_t>(1, total_ / 10);
+        if (done != total_ && done % step != 0) return;
+        std::fprintf(stderr, "%ssigma %.2f: %zu/%zu phrases%s", tty_ ? "\r" : "", sigma_, done,
+                     total_, tty_ && done != total_ ? "" : "\n");
+        std::fflush(stderr);
+    }
+
+private:
+    double sigma_;
+    size_t total_;
+    bool tty_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options = parseOptions(argc, argv);
+    std::vector<std::vector<VNUnicodeString>> phrases = loadPhrases(options);
+
+    BenchReport report;
+    report.phrases = phrases.size();
+    for (const auto& words : phrases) report.words += words.size();
+
+    for (size_t level = 0; level < options.noise.size(); ++level) {
+        LevelTally tally;
+        tally.sigma = options.noise[level];
+        // Each level starts from a freshly loaded engine, so that what the
+        // engine learns of one level's taps does not carry into the next.
+        Typist typist;
+        try {
+            double ms = typist.load(options.pack).count();
+            if (level == 0) report.loadMs = ms;
+        } catch (const std::exception& e) {
+            std::cerr << "vantle-bench: cannot load the language pack " << options.pack << ": "
+                      << e.what() << "\n";
+            return 1;
+        }
+        const double sigma = tally.sigma * typist.keyWidth();
+        Progress progress(tally.sigma, phrases.size());
+        for (size_t p = 0; p < phrases.size(); ++p) {
+            // The same phrase gets the same deviates at every level, scaled.
+            TapNoise noise(TapNoise::derive(options.seed, p, 0));
+            const std::vector<VNUnicodeString>& reference = phrases[p];
+            std::vector<VNUnicodeString> baseline;
+            size_t top3 = 0;
+            typist.startText();
+            for (const VNUnicodeString& word : reference) {
+                auto taps = typist.tapsForWord(word, sigma, noise);
+                baseline.push_back(typist.nearestKeyLetters(taps).lowerCaseString());
+                for (const auto& tap : taps) typist.tap(tap);
+                tally.latenciesMs.push_back(typist.swipeRight().count());
+                std::vector<VNUnicodeString> typed = vantle::tools::phraseWords(typist.text());
+                bool hit = !typed.empty() && typed.back() == word;
+                const auto& suggestions = typist.suggestions();
+                for (size_t s = 0; s < suggestions.size() && s < 3 && !hit; ++s)
+                    hit = vantle::tools::joinWords(vantle::tools::phraseWords(suggestions[s])) == word;
+                top3 += hit;
+            }
+            tally.addPhrase(reference, vantle::tools::phraseWords(typist.text()), baseline, top3);
+            progress.update(p + 1);
+        }
+        report.levels.push_back(std::move(tally));
+    }
+    report.peakRssMb = vantle::bench::peakResidentMegabytes();
+    std::cout << (options.json ? vantle::bench::formatJson(report) : vantle::bench::formatTable(report));
+    return 0;
+}

@@ -1,0 +1,83 @@
+#include "TypingHost.h"
+
+#include <algorithm>
+
+namespace vantle::tools {
+
+void TypingHost::replace(int start, int end, const VNUnicodeString& with) {
+    std::u16string units = state_.text.units();
+    units.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), with.units());
+    state_.text = VNUnicodeString(std::move(units));
+}
+
+void TypingHost::onSetComposingText(VNUnicodeString text) {
+    VNExternalEditorState& s = state_;
+    const int length = static_cast<int>(s.text.length());
+    if (s.composingStart < 0) s.composingStart = s.composingEnd = s.selectionStart;
+    const int start = std::clamp(s.composingStart, 0, length);
+    const int end = std::clamp(s.composingEnd, start, length);
+    const int newLength = static_cast<int>(text.length());
+    // The cursor keeps its place after the region's text when it stood
+    // after the region, and its distance from the region's end inside it
+    // (unless the new text ends with a space, which the cursor follows).
+    int cursor = s.selectionStart;
+    if (cursor >= end) {
+        cursor += newLength - (end - start);
+    } else if (cursor >= start) {
+        bool endsWithSpace = newLength > 0 && text[text.length() - 1] == u' ';
+        cursor = endsWithSpace ? start + newLength
+                               : std::max(start, start + newLength - (end - cursor));
+    }
+    replace(start, end, text);
+    s.composingStart = start;
+    s.composingEnd = start + newLength;
+    s.selectionStart = s.selectionEnd = cursor;
+    owesNotice_ = true;
+}
+
+void TypingHost::onSetComposingRegion(int start, int end) {
+    const int length = static_cast<int>(state_.text.length());
+    state_.composingStart = std::clamp(std::min(start, end), 0, length);
+    state_.composingEnd = std::clamp(std::max(start, end), state_.composingStart, length);
+}
+
+void TypingHost::onChangeSelection(int start, int end) {
+    const int length = static_cast<int>(state_.text.length());
+    state_.selectionStart = std::clamp(start, 0, length);
+    state_.selectionEnd = std::clamp(end, state_.selectionStart, length);
+    owesNotice_ = true;
+}
+
+void TypingHost::onMessageReceived(VNMessageType type, const VNUnicodeString&) {
+    if (type != VNMessageType_BACKSPACE) return;
+    VNExternalEditorState& s = state_;
+    int start = s.selectionStart;
+    int end = s.selectionEnd;
+    if (start == end) {
+        if (start <= 0) return;
+        start -= s.text.lengthOfPreviousGraphemeAt(start);
+    }
+    replace(start, end, VNUnicodeString());
+    s.selectionStart = s.selectionEnd = start;
+    s.composingStart = s.composingEnd = -1;
+    owesNotice_ = true;
+}
+
+void TypingHost::onReceiveSuggestions(const std::vector<VNUnicodeString>& words, int,
+                                      VNSuggestionsType type) {
+    if (type == VNSuggestionsType_WORDS && !words.empty()) suggestions_ = words;
+}
+
+void TypingHost::clear() {
+    state_ = VNExternalEditorState();
+    suggestions_.clear();
+    owesNotice_ = false;
+}
+
+void TypingHost::deliverNotices() {
+    if (!owesNotice_) return;
+    owesNotice_ = false;
+    if (selectionObserver) selectionObserver(state_.selectionStart, state_.selectionEnd);
+}
+
+} // namespace vantle::tools

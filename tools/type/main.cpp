@@ -1,0 +1,186 @@
+// vantle-type: types text through the engine as a person with imprecise
+// fingers would, and shows what a plain keyboard would have made of the same
+// taps next to what Vantle made of them.
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Phrases.h"
+#include "Typist.h"
+
+namespace {
+
+using vantle::tools::Tap;
+using vantle::tools::TapNoise;
+using vantle::tools::Typist;
+
+constexpr const char* kUsage =
+    "usage: vantle-type [--noise K] [--seed S] [--pack FILE] [TEXT...]\n"
+    "       vantle-type --taps FILE [--pack FILE]\n"
+    "  TEXT          lines to type (default: read from standard input)\n"
+    "  --noise K     tap noise in key widths (default 0.4)\n"
+    "  --seed S      seed of the tap noise (default 1)\n"
+    "  --taps FILE   replay recorded taps: \"x y\" a line in the 320 x 216\n"
+    "                keyboard space, a blank line for a swipe right\n"
+    "  --pack FILE   language pack (default: the build's en-US pack)\n";
+
+struct Options {
+    double noise = 0.4;
+    uint64_t seed = 1;
+    std::optional<std::string> taps;
+    std::string pack = VANTLE_DEFAULT_PACK;
+    std::vector<std::string> lines;
+};
+
+[[noreturn]] void usageError(const std::string& message) {
+    std::cerr << "vantle-type: " << message << "\n" << kUsage;
+    std::exit(2);
+}
+
+template <typename T> std::optional<T> number(const std::string& text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usageError(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--noise") {
+            auto k = number<double>(value());
+            if (!k || !std::isfinite(*k) || *k < 0 || *k > 10)
+                usageError("--noise needs a number of key widths between 0 and 10");
+            o.noise = *k;
+        } else if (arg == "--seed") {
+            auto s = number<uint64_t>(value());
+            if (!s) usageError("--seed needs a whole number");
+            o.seed = *s;
+        } else if (arg == "--taps") {
+            o.taps = value();
+        } else if (arg == "--pack") {
+            o.pack = value();
+        } else if (arg == "-h" || arg == "--help") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else if (arg.starts_with("--")) {
+            usageError("unknown option " + arg);
+        } else {
+            o.lines.push_back(arg);
+        }
+    }
+    if (o.taps && !o.lines.empty()) usageError("--taps replays taps; it takes no text");
+    return o;
+}
+
+std::string shown(const VNUnicodeString& text) { return text.trim(" ").utf8String(); }
+
+void printLines(const VNUnicodeString& plain, const VNUnicodeString& vantle) {
+    std::cout << "  plain keyboard: " << shown(plain) << "\n"
+              << "  Vantle:         " << shown(vantle) << "\n";
+}
+
+// One recorded session: taps and swipes in file order.
+int replayTaps(Typist& typist, const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "vantle-type: cannot read " << path << "\n";
+        return 1;
+    }
+    std::vector<std::optional<Tap>> events; // nothing: a swipe right
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) {
+            events.emplace_back();
+            continue;
+        }
+        std::istringstream fields(line);
+        double x = 0, y = 0;
+        std::string rest;
+        if (!(fields >> x >> y) || (fields >> rest) || !std::isfinite(x) || !std::isfinite(y) ||
+            x < -320 || x > 640 || y < -216 || y > 432) {
+            std::cerr << "vantle-type: " << path << ":" << n
+                      << ": expected \"x y\" in the 320 x 216 keyboard space, or a blank line\n";
+            return 1;
+        }
+        events.push_back(Tap{{x, y}, {}});
+    }
+    typist.startText();
+    VNUnicodeString plain;
+    bool pending = false;
+    for (const auto& event : events) {
+        if (event) {
+            plain += typist.nearestKeyLetters({*event});
+            typist.tap(*event);
+            pending = true;
+        } else {
+            plain += " ";
+            typist.swipeRight();
+            pending = false;
+        }
+    }
+    // A recording that stops inside a word still gets its last word read.
+    if (pending) typist.swipeRight();
+    printLines(plain, typist.text());
+    return 0;
+}
+
+void typeLine(Typist& typist, const std::string& line, double sigma, TapNoise& noise) {
+    std::vector<VNUnicodeString> words = vantle::tools::phraseWords(VNUnicodeString(line));
+    typist.startText();
+    VNUnicodeString plain;
+    for (const VNUnicodeString& word : words) {
+        auto taps = typist.tapsForWord(word, sigma, noise);
+        plain += typist.nearestKeyLetters(taps) + " ";
+        for (const Tap& tap : taps) typist.tap(tap);
+        typist.swipeRight();
+    }
+    std::cout << line << "\n";
+    printLines(plain, typist.text());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options = parseOptions(argc, argv);
+    Typist typist;
+    try {
+        typist.load(options.pack);
+    } catch (const std::exception& e) {
+        std::cerr << "vantle-type: cannot load the language pack " << options.pack << ": "
+                  << e.what() << "\n";
+        return 1;
+    }
+    try {
+        if (options.taps) return replayTaps(typist, *options.taps);
+        TapNoise noise(options.seed);
+        const double sigma = options.noise * typist.keyWidth();
+        if (!options.lines.empty()) {
+            for (const std::string& line : options.lines) typeLine(typist, line, sigma, noise);
+        } else {
+            std::string line;
+            while (std::getline(std::cin, line))
+                if (line.find_first_not_of(" \t\r") != std::string::npos)
+                    typeLine(typist, line, sigma, noise);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "vantle-type: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
