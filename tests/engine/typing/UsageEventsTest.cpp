@@ -103,7 +103,8 @@ TEST_F(UsageEvents, EventsOutsideTheMaskSendNothing) {
     const VNUnicodeString text = "text";
     for (int type : {4, 6, 10, 19, 26, 34, 35, 42, 43, 64, -1}) {
         for (int i = 0; i < 20; ++i)
-            collector.processEvent(static_cast<VNEventType>(type), {text, CGPoint{1, 2}, 3});
+            collector.processEvent(static_cast<VNEventType>(type),
+                                   {text, CGPoint{1, 2}, 3, "literal", true});
     }
     EXPECT_TRUE(listener.calls().empty());
 }
