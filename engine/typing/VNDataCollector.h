@@ -24,8 +24,8 @@ class VantleListenerInterface;
 class VNEventArgument {
 public:
     template <typename T>
-        requires std::integral<T> || std::is_enum_v<T>
-    VNEventArgument(T value) : value_(static_cast<int64_t>(value)) {}
+    requires std::integral<T> || std::is_enum_v<T> VNEventArgument(T value)
+        : value_(static_cast<int64_t>(value)) {}
     template <std::floating_point T>
     VNEventArgument(T value) : value_(static_cast<double>(value)) {}
     VNEventArgument(CGPoint point) : value_(point) {}
