@@ -169,6 +169,7 @@ void VNUnicodeString::setToUTF8String(const unsigned char* utf8) {
 
 void VNUnicodeString::setToUTF8String(const unsigned char* utf8, size_t length) {
     if (!utf8) VN_THROW(InvalidArguments, "invalid argument: utf8String is NULL");
+    breaksValid_ = false;
     if (length == 0) {
         text_.clear();
     } else if (allASCII(utf8, length)) {
@@ -206,11 +207,13 @@ VNUnicodeString VNUnicodeString::operator+(const VNUnicodeString& other) const {
 
 VNUnicodeString& VNUnicodeString::operator+=(const char* utf8) {
     text_ += VNUnicodeString(utf8).text_;
+    breaksValid_ = false;
     return *this;
 }
 
 VNUnicodeString& VNUnicodeString::operator+=(const VNUnicodeString& other) {
     text_ += other.text_;
+    breaksValid_ = false;
     return *this;
 }
 
@@ -220,20 +223,31 @@ VNUnicodeString operator+(const char* utf8, const VNUnicodeString& s) {
 
 // ---- grapheme clusters ----
 
+const char* VNUnicodeString::breaks() const {
+    if (!breaksValid_) {
+        breaks_.assign(text_.size(), 0);
+        if (!text_.empty()) u16_grapheme_breaks(u16(text_), text_.size(), breaks_.data());
+        breaksValid_ = true;
+    }
+    return breaks_.data();
+}
+
 int VNUnicodeString::lengthOfNextGraphemeAt(int i) const {
     if (i < 0 || static_cast<size_t>(i) >= text_.size())
         VN_THROW(InvalidArguments, "index of %d < 0 or >= string length (%zu)", i, text_.size());
-    const uint16_t* start = u16(text_) + i;
-    const uint16_t* next = u16_grapheme_next(start, u16(text_) + text_.size());
-    return static_cast<int>(next - start);
+    const char* starts = breaks();
+    size_t next = static_cast<size_t>(i) + 1;
+    while (next < text_.size() && !starts[next]) ++next;
+    return static_cast<int>(next - static_cast<size_t>(i));
 }
 
 int VNUnicodeString::lengthOfPreviousGraphemeAt(int i) const {
     if (i <= 0 || static_cast<size_t>(i) > text_.size())
         VN_THROW(InvalidArguments, "index of %d <= 0 or > string length (%zu)", i, text_.size());
-    const uint16_t* end = u16(text_) + i;
-    const uint16_t* previous = u16_grapheme_prev(end, u16(text_));
-    return static_cast<int>(end - previous);
+    const char* starts = breaks();
+    int previous = i - 1;
+    while (previous > 0 && !starts[previous]) --previous;
+    return i - previous;
 }
 
 VNUnicodeString VNUnicodeString::graphemeAtIndex(int i) const {

@@ -37,7 +37,10 @@ public:
     Unit operator[](size_t i) const { return text_[i]; }
     const Unit* data() const { return text_.data(); }
     const std::u16string& units() const { return text_; }
-    void clear() { text_.clear(); }
+    void clear() {
+        text_.clear();
+        breaksValid_ = false;
+    }
 
     VNUnicodeString operator+(const char* utf8) const;
     VNUnicodeString operator+(const VNUnicodeString& other) const;
@@ -89,8 +92,15 @@ public:
     }
 
 private:
+    // Cluster boundaries of the whole text (1 = a cluster starts here),
+    // computed on first use: the emoji and regional-indicator rules need the
+    // context before a position, so boundaries are found over the whole text.
+    const char* breaks() const;
+
     std::u16string text_;
     mutable std::string utf8Cache_;
+    mutable std::vector<char> breaks_;
+    mutable bool breaksValid_ = false;
 };
 
 VNUnicodeString operator+(const char* utf8, const VNUnicodeString& s);
