@@ -47,7 +47,7 @@ private:
     size_t number_ = 0;
 };
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // Text a pack can carry: valid UTF-8 without control characters. Carriage
 // returns get their own message: members use LF line ends only.
@@ -72,7 +72,7 @@ void checkWord(std::string_view word, const std::string& file, size_t line) {
                           "word over " + std::to_string(kMaxWordBytes) + " bytes (" +
                               std::to_string(word.size()) + " bytes)");
     if (word.find(' ') != std::string_view::npos)
-        throw SourceError(file, line, "word " + quoted(word) + " holds a space");
+        throw SourceError(file, line, "word " + inQuotes(word) + " holds a space");
 }
 
 bool isComment(std::string_view line) { return line.empty() || line.front() == '#'; }
@@ -107,7 +107,7 @@ CountTable parseCountText(std::string_view text, int order, const std::string& f
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
         if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
             throw SourceError(file, n,
-                              "malformed count line: " + quoted(digits) +
+                              "malformed count line: " + inQuotes(digits) +
                                   " is not a count (a decimal number below 2^64)");
         if (count == 0) throw SourceError(file, n, "malformed count line: the count is 0");
         if (order == 0) {
@@ -119,7 +119,7 @@ CountTable parseCountText(std::string_view text, int order, const std::string& f
                 const size_t space = phrase.find(' ', start);
                 const std::string_view word = phrase.substr(start, space - start);
                 if (word.empty())
-                    throw SourceError(file, n, "phrase " + quoted(phrase) +
+                    throw SourceError(file, n, "phrase " + inQuotes(phrase) +
                                                    ": words must be joined by single spaces");
                 checkWord(word, file, n);
                 ++words;
@@ -128,13 +128,13 @@ CountTable parseCountText(std::string_view text, int order, const std::string& f
             }
             if (words != order)
                 throw SourceError(file, n,
-                                  "phrase " + quoted(phrase) + " has " + std::to_string(words) +
+                                  "phrase " + inQuotes(phrase) + " has " + std::to_string(words) +
                                       " words, expected " + std::to_string(order));
         }
         const auto [it, fresh] = seen.emplace(phrase, n);
         if (!fresh)
             throw SourceError(file, n,
-                              quoted(phrase) + " repeats line " + std::to_string(it->second));
+                              inQuotes(phrase) + " repeats line " + std::to_string(it->second));
         table.entries.push_back({std::string(phrase), count, n});
     }
     return table;
@@ -152,7 +152,7 @@ std::vector<std::string> parseWordLines(std::string_view text, const std::string
         checkWord(line, file, n);
         const auto [it, fresh] = seen.emplace(line, n);
         if (!fresh)
-            throw SourceError(file, n, quoted(line) + " repeats line " + std::to_string(it->second));
+            throw SourceError(file, n, inQuotes(line) + " repeats line " + std::to_string(it->second));
         words.emplace_back(line);
     }
     return words;
@@ -183,7 +183,7 @@ std::vector<int> checkLayoutText(std::string_view text, const std::string& file)
                 if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
                     id < 0 || id > 12)
                     throw SourceError(file, n,
-                                      "block header " + quoted(line) +
+                                      "block header " + inQuotes(line) +
                                           ": keyboard ids run from 0 to 12");
                 for (int seen : ids)
                     if (seen == id)
@@ -192,7 +192,7 @@ std::vector<int> checkLayoutText(std::string_view text, const std::string& file)
                 block = Block::Layout;
             } else {
                 throw SourceError(file, n,
-                                  "unknown block header " + quoted(line) +
+                                  "unknown block header " + inQuotes(line) +
                                       " (expected \"#id=N\" or \"#accents\")");
             }
             continue;
@@ -202,7 +202,7 @@ std::vector<int> checkLayoutText(std::string_view text, const std::string& file)
         if (block == Block::Accents) {
             if (line.find(' ') != std::string_view::npos)
                 throw SourceError(file, n,
-                                  "accent row " + quoted(line) +
+                                  "accent row " + inQuotes(line) +
                                       ": the base letter and its variants are written together");
             continue;
         }
@@ -217,24 +217,24 @@ std::vector<int> checkLayoutText(std::string_view text, const std::string& file)
         }
         if (fields.size() != 3 || fields[0].empty())
             throw SourceError(file, n,
-                              "layout row " + quoted(line) +
+                              "layout row " + inQuotes(line) +
                                   ": expected \"<keys> <key widths> <offset>\" separated by single spaces");
         int widths = 0;
         auto [wEnd, wEc] = std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), widths);
         if (wEc != std::errc() || wEnd != fields[1].data() + fields[1].size() || widths < 1)
             throw SourceError(file, n,
-                              "layout row " + quoted(line) + ": " + quoted(fields[1]) +
+                              "layout row " + inQuotes(line) + ": " + inQuotes(fields[1]) +
                                   " is not a number of key widths (a whole number from 1)");
         double offset = 0;
         auto [oEnd, oEc] = std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), offset);
         if (oEc != std::errc() || oEnd != fields[2].data() + fields[2].size() || offset < 0)
             throw SourceError(file, n,
-                              "layout row " + quoted(line) + ": " + quoted(fields[2]) +
+                              "layout row " + inQuotes(line) + ": " + inQuotes(fields[2]) +
                                   " is not an offset in key widths (a number from 0)");
         const int keys = VNUnicodeString(std::string(fields[0])).gLength();
         if (offset + keys > widths)
             throw SourceError(file, n,
-                              "layout row " + quoted(line) + ": " + std::to_string(keys) +
+                              "layout row " + inQuotes(line) + ": " + std::to_string(keys) +
                                   " keys from offset " + std::string(fields[2]) +
                                   " run past the row's " + std::to_string(widths) + " key widths");
     }
@@ -283,7 +283,7 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& key, const std::string& reason) {
-        throw SourceError(file_, 0, key.empty() ? reason : quoted(key) + " " + reason);
+        throw SourceError(file_, 0, key.empty() ? reason : inQuotes(key) + " " + reason);
     }
 
     // The engine reads these as text and treats anything but "false" as on.
@@ -334,9 +334,8 @@ std::string compactSettings(std::string_view text, const std::string& file) {
         checkText(cleaned, file, lines.number());
     }
     Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
     builder["allowComments"] = true;
-    builder["rejectDupKeys"] = true;
-    builder["failIfExtra"] = true;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
@@ -410,7 +409,7 @@ void checkKeyboardName(const std::string& name, const std::string& file, size_t 
     for (unsigned char c : name)
         if (!std::isalnum(c) && c != ' ' && c != '_' && c != '-')
             throw SourceError(file, line,
-                              "keyboard name " + quoted(name) +
+                              "keyboard name " + inQuotes(name) +
                                   ": use letters, digits, spaces, \"_\" and \"-\" only");
 }
 
@@ -424,7 +423,7 @@ PackSource readPackSource(const fs::path& folder, std::string languageTag, PackP
     for (unsigned char c : languageTag)
         if (!std::isalnum(c) && c != '-' && c != '_')
             throw SourceError(folder.string(), 0,
-                              "language tag " + quoted(languageTag) +
+                              "language tag " + inQuotes(languageTag) +
                                   ": use letters, digits and \"-\" only (for example en-US)");
     if (languageTag.empty()) throw SourceError(folder.string(), 0, "no language tag");
     source.languageTag = languageTag;
@@ -457,7 +456,7 @@ PackSource readPackSource(const fs::path& folder, std::string languageTag, PackP
             for (const auto& known : source.keyboardNames)
                 if (layoutFileName(known) == layoutFileName(name))
                     throw SourceError(listPath.string(), lines.number(),
-                                      "keyboard " + quoted(name) + " is listed twice");
+                                      "keyboard " + inQuotes(name) + " is listed twice");
             if (isDefault) {
                 if (defaultLine)
                     throw SourceError(listPath.string(), lines.number(),
@@ -481,7 +480,7 @@ PackSource readPackSource(const fs::path& folder, std::string languageTag, PackP
         const fs::path path = folder / layoutFileName(name);
         if (!fs::exists(path))
             throw SourceError(listPath.string(), 0,
-                              "keyboard " + quoted(name) + " has no layout file " +
+                              "keyboard " + inQuotes(name) + " has no layout file " +
                                   path.filename().string());
         LayoutText layout{name, path.string(), readSourceFile(path)};
         std::vector<int> ids = checkLayoutText(layout.text, layout.file);
