@@ -15,17 +15,17 @@
 // compressed, and every text member has LF line ends only.
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "PackSource.h"
+#include "PackWriter.h"
 
 namespace vantle::pack {
 
 struct PackMember {
     std::string name;
-    std::string bytes;  // as stored: enciphered for ".xxx" members
+    std::string bytes;  // plain; the writer enciphers ".xxx" members
 };
 
 struct PackReport {
@@ -39,7 +39,7 @@ struct PackReport {
 };
 
 struct BuiltPack {
-    std::string bytes;
+    PackWriter writer;  // bytes() or write(path)
     PackReport report;
 };
 
@@ -54,11 +54,7 @@ struct PackOptions {
 BuiltPack buildPack(const PackSource& source, const PackOptions& options = {},
                     PackProgress* progress = nullptr);
 
-// Writes bytes to path through a temporary file in the same folder, so a
-// failed write leaves an earlier pack as it was.
-void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
-
-// The report as lines of text.
-std::string formatReport(const PackReport& report);
+// The report as lines of text, headed by the pack's name.
+std::string formatReport(const PackReport& report, const std::string& packName);
 
 } // namespace vantle::pack

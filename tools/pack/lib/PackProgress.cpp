@@ -33,6 +33,11 @@ void PackProgress::begin(const std::string& label, uint64_t total) {
     shown_ = false;
 }
 
+void PackProgress::setTotal(uint64_t total) {
+    std::lock_guard lock(mutex_);
+    total_ = total;
+}
+
 double PackProgress::end() {
     std::lock_guard lock(mutex_);
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();

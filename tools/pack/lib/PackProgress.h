@@ -26,6 +26,8 @@ public:
     void begin(const std::string& label, uint64_t total = 0);
     // Work done so far in the current step, out of its total.
     void advance(uint64_t done) { done_.store(done, std::memory_order_relaxed); }
+    // The amount of work, once the step knows it.
+    void setTotal(uint64_t total);
     // Ends the current step; returns its duration in seconds.
     double end();
 
@@ -62,6 +64,9 @@ public:
     }
     void advance(uint64_t done) {
         if (progress_) progress_->advance(done);
+    }
+    void setTotal(uint64_t total) {
+        if (progress_) progress_->setTotal(total);
     }
     ProgressStep(const ProgressStep&) = delete;
     ProgressStep& operator=(const ProgressStep&) = delete;

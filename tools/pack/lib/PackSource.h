@@ -76,7 +76,7 @@ struct PackSource {
     std::vector<LayoutText> layouts;   // in keyboard-list order
     LayoutText commonLayout;
     std::optional<std::vector<std::string>> secondaryWords;
-    std::string settingsJson;          // the compact one-line form
+    std::optional<std::string> settingsJson;  // the compact one-line form
 };
 
 // Reads count lines ("text<TAB>count") from text. order 0 reads a word list
