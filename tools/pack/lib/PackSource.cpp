@@ -75,6 +75,24 @@ void checkWord(std::string_view word, const std::string& file, size_t line) {
         throw SourceError(file, line, "word " + inQuotes(word) + " holds a space");
 }
 
+// Whether the whole of s is one number, stored in value.
+template <typename T> bool parseWhole(std::string_view s, T& value) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+}
+
+// The pieces of s between single separators (empty pieces kept).
+std::vector<std::string_view> splitAt(std::string_view s, char separator) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    while (true) {
+        const size_t at = s.find(separator, start);
+        pieces.push_back(s.substr(start, at - start));
+        if (at == std::string_view::npos) return pieces;
+        start = at + 1;
+    }
+}
+
 bool isComment(std::string_view line) { return line.empty() || line.front() == '#'; }
 
 std::string_view trimmed(std::string_view s) {
@@ -104,8 +122,7 @@ CountTable parseCountText(std::string_view text, int order, const std::string& f
         const std::string_view digits = line.substr(tab + 1);
         checkText(phrase, file, n);
         uint64_t count = 0;
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+        if (!parseWhole(digits, count))
             throw SourceError(file, n,
                               "malformed count line: " + inQuotes(digits) +
                                   " is not a count (a decimal number below 2^64)");
@@ -113,22 +130,16 @@ CountTable parseCountText(std::string_view text, int order, const std::string& f
         if (order == 0) {
             checkWord(phrase, file, n);
         } else {
-            int words = 0;
-            size_t start = 0;
-            while (true) {
-                const size_t space = phrase.find(' ', start);
-                const std::string_view word = phrase.substr(start, space - start);
+            const auto words = splitAt(phrase, ' ');
+            for (const auto word : words) {
                 if (word.empty())
                     throw SourceError(file, n, "phrase " + inQuotes(phrase) +
                                                    ": words must be joined by single spaces");
                 checkWord(word, file, n);
-                ++words;
-                if (space == std::string_view::npos) break;
-                start = space + 1;
             }
-            if (words != order)
+            if (words.size() != size_t(order))
                 throw SourceError(file, n,
-                                  "phrase " + inQuotes(phrase) + " has " + std::to_string(words) +
+                                  "phrase " + inQuotes(phrase) + " has " + std::to_string(words.size()) +
                                       " words, expected " + std::to_string(order));
         }
         const auto [it, fresh] = seen.emplace(phrase, n);
@@ -179,9 +190,7 @@ std::vector<int> checkLayoutText(std::string_view text, const std::string& file)
             } else if (line.starts_with("#id=")) {
                 const std::string_view digits = line.substr(4);
                 int id = -1;
-                const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-                if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
-                    id < 0 || id > 12)
+                if (!parseWhole(digits, id) || id < 0 || id > 12)
                     throw SourceError(file, n,
                                       "block header " + inQuotes(line) +
                                           ": keyboard ids run from 0 to 12");
@@ -207,27 +216,18 @@ std::vector<int> checkLayoutText(std::string_view text, const std::string& file)
             continue;
         }
         // "<characters> <key widths of the row> <offset of the first key>"
-        std::vector<std::string_view> fields;
-        size_t start = 0;
-        while (true) {
-            const size_t space = line.find(' ', start);
-            fields.push_back(line.substr(start, space - start));
-            if (space == std::string_view::npos) break;
-            start = space + 1;
-        }
+        const auto fields = splitAt(line, ' ');
         if (fields.size() != 3 || fields[0].empty())
             throw SourceError(file, n,
                               "layout row " + inQuotes(line) +
                                   ": expected \"<keys> <key widths> <offset>\" separated by single spaces");
         int widths = 0;
-        auto [wEnd, wEc] = std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), widths);
-        if (wEc != std::errc() || wEnd != fields[1].data() + fields[1].size() || widths < 1)
+        if (!parseWhole(fields[1], widths) || widths < 1)
             throw SourceError(file, n,
                               "layout row " + inQuotes(line) + ": " + inQuotes(fields[1]) +
                                   " is not a number of key widths (a whole number from 1)");
         double offset = 0;
-        auto [oEnd, oEc] = std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), offset);
-        if (oEc != std::errc() || oEnd != fields[2].data() + fields[2].size() || offset < 0)
+        if (!parseWhole(fields[2], offset) || offset < 0)
             throw SourceError(file, n,
                               "layout row " + inQuotes(line) + ": " + inQuotes(fields[2]) +
                                   " is not an offset in key widths (a number from 0)");
