@@ -25,11 +25,10 @@ template <typename F> SourceError errorOf(F&& f) {
     return SourceError("", 0, "");
 }
 
-const char* const kLayout =
-    "// letters\n"
-    "#id=0\nqwertyuiop 10 0\nasdfghjkl 9 0\nzxcvbnm 9 1\n"
-    "#id=1\nqwertyuiop 10 0\nasdfghjkl 9 0\nzxcvbnm 9 1\n"
-    "#id=4\nqwertyuiop 10 0\nasdfghjkl 9 0\nzxcvbnm 9 1\n";
+const char* const kLayout = "// letters\n"
+                            "#id=0\nqwertyuiop 10 0\nasdfghjkl 9 0\nzxcvbnm 9 1\n"
+                            "#id=1\nqwertyuiop 10 0\nasdfghjkl 9 0\nzxcvbnm 9 1\n"
+                            "#id=4\nqwertyuiop 10 0\nasdfghjkl 9 0\nzxcvbnm 9 1\n";
 
 // A complete, valid source folder.
 void writeSources(const TempDir& dir) {
@@ -51,7 +50,8 @@ void writeGzip(const std::filesystem::path& path, const std::string& text) {
 } // namespace
 
 TEST(PackSourceTest, CountLinesKeepTheirTextCountAndLine) {
-    const CountTable t = parseCountText("# words\n\nthe\t23135851162\nMonday\t7\ncafé\t2\n", 0, "w");
+    const CountTable t =
+        parseCountText("# words\n\nthe\t23135851162\nMonday\t7\ncafé\t2\n", 0, "w");
     ASSERT_EQ(t.entries.size(), 3u);
     EXPECT_EQ(t.entries[0].text, "the");
     EXPECT_EQ(t.entries[0].count, 23135851162u);
@@ -87,7 +87,9 @@ TEST(PackSourceTest, BadCountLinesNameTheirLine) {
         {"x\t1\nthe\t1\nthe\t2\n", 0, 3, "\"the\" repeats line 2"},
         {"\xff\xfe\t1\n", 0, 1, "not valid UTF-8"},
         {"the\t1\r\n", 0, 1, "carriage return"},
-        {"th\x01" "e\t1\n", 0, 1, "control character 0x01"},
+        {"th\x01"
+         "e\t1\n",
+         0, 1, "control character 0x01"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
@@ -96,8 +98,9 @@ TEST(PackSourceTest, BadCountLinesNameTheirLine) {
         EXPECT_EQ(e.line(), c.line);
         EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
     }
-    EXPECT_STREQ(errorOf([] { parseCountText("a\tb\n", 0, "w.tsv"); }).what(),
-                 "w.tsv:1: malformed count line: \"b\" is not a count (a decimal number below 2^64)");
+    EXPECT_STREQ(
+        errorOf([] { parseCountText("a\tb\n", 0, "w.tsv"); }).what(),
+        "w.tsv:1: malformed count line: \"b\" is not a count (a decimal number below 2^64)");
 }
 
 TEST(PackSourceTest, LayoutTextsAreCheckedRowByRow) {
@@ -135,7 +138,8 @@ TEST(PackSourceTest, LayoutTextsAreCheckedRowByRow) {
 TEST(PackSourceTest, SettingsBecomeOneLineWithoutComments) {
     const std::string compact = compactSettings(
         "{\n  // the first entry is what a swipe types\n  \"punctuations\": [\".\", \"\\\"\"],\n"
-        "  \"ranker\": { \"type\": \"LinearWeight\", \"nGramWeights\": { \"default\": [0.1, 0.2, 0.7] } },\n"
+        "  \"ranker\": { \"type\": \"LinearWeight\", \"nGramWeights\": { \"default\": [0.1, 0.2, "
+        "0.7] } },\n"
         "\t\"url\": \"http://example.org/\"\n}\n",
         "settings.json");
     EXPECT_EQ(compact.find('\n'), std::string::npos);
@@ -158,9 +162,11 @@ TEST(PackSourceTest, BadSettingsAreRefusedWithWhatIsWrong) {
         {"{ \"spellingCorrection\": { \"enableSpacebreak\": [] } }",
          "\"spellingCorrection.enableSpacebreak\" must be"},
         {"{ \"ranker\": { \"type\": \"Linear\" } }", "\"ranker.type\" must be \"LinearWeight\""},
-        {"{ \"ranker\": { \"type\": \"LinearWeight\", \"shapeWeightStandard\": { \"2\": \"x\" } } }",
+        {"{ \"ranker\": { \"type\": \"LinearWeight\", \"shapeWeightStandard\": { \"2\": \"x\" } } "
+         "}",
          "\"ranker.shapeWeightStandard.2\" must be a number"},
-        {"{ \"ranker\": { \"type\": \"LinearWeight\", \"nGramWeights\": { \"default\": [1, 2] } } }",
+        {"{ \"ranker\": { \"type\": \"LinearWeight\", \"nGramWeights\": { \"default\": [1, 2] } } "
+         "}",
          "\"ranker.nGramWeights.default\" must be three numbers"},
         {"{ \"backoffThreshold\": { \"singleWord\": \"3\" } }",
          "\"backoffThreshold.singleWord\" must be a number"},
@@ -197,9 +203,9 @@ TEST(PackSourceTest, ReadsAFolderWithPlainAndCompressedCounts) {
 
 TEST(PackSourceTest, FolderProblemsAreNamed) {
     struct Case {
-        std::string file;      // written (or removed when contents is empty)
+        std::string file; // written (or removed when contents is empty)
         std::string contents;
-        std::string expected;  // in what()
+        std::string expected; // in what()
     } cases[] = {
         {"words.tsv", "", "no word list (words.tsv or words.tsv.gz)"},
         {"words.tsv", "# nothing\n", "words.tsv: no words"},
@@ -207,15 +213,20 @@ TEST(PackSourceTest, FolderProblemsAreNamed) {
         {"settings.json", "", "no settings.json"},
         {"keyboard-common.txt", "", "no keyboard-common.txt"},
         {"keyboard_list.txt", "QWERTY\n", "no default keyboard (mark one with \"*\")"},
-        {"keyboard_list.txt", "*QWERTY\n*Other\n", "keyboard_list.txt:2: a second default keyboard"},
-        {"keyboard_list.txt", "*QWERTY\nQWERTY\n", "keyboard_list.txt:2: keyboard \"QWERTY\" is listed twice"},
+        {"keyboard_list.txt", "*QWERTY\n*Other\n",
+         "keyboard_list.txt:2: a second default keyboard"},
+        {"keyboard_list.txt", "*QWERTY\nQWERTY\n",
+         "keyboard_list.txt:2: keyboard \"QWERTY\" is listed twice"},
         {"keyboard_list.txt", "*../QWERTY\n", "keyboard_list.txt:1: keyboard name \"../QWERTY\""},
-        {"keyboard_list.txt", "*QWERTY\nDvorak\n", "keyboard \"Dvorak\" has no layout file keyboard-Dvorak.txt"},
-        {"keyboard-Dvorak.txt", "#id=1\n", "keyboard-Dvorak.txt: layout of a keyboard that keyboard_list.txt does not list"},
+        {"keyboard_list.txt", "*QWERTY\nDvorak\n",
+         "keyboard \"Dvorak\" has no layout file keyboard-Dvorak.txt"},
+        {"keyboard-Dvorak.txt", "#id=1\n",
+         "keyboard-Dvorak.txt: layout of a keyboard that keyboard_list.txt does not list"},
         {"keyboard-QWERTY.txt", "#id=1\nabc 3 0\n", "no block \"#id=0\""},
         {"keyboard-QWERTY.txt", "#id=0\nabc 2 0\n", "keyboard-QWERTY.txt:2: layout row"},
         {"keyboard-common.txt", "#accents\n#what\n", "keyboard-common.txt:2: unknown block header"},
-        {"wordlist-user-secondary.txt", "lol\nlol\n", "wordlist-user-secondary.txt:2: \"lol\" repeats line 1"},
+        {"wordlist-user-secondary.txt", "lol\nlol\n",
+         "wordlist-user-secondary.txt:2: \"lol\" repeats line 1"},
         {"settings.json", "{", "settings.json: not valid JSON"},
     };
     for (const auto& c : cases) {
@@ -230,6 +241,7 @@ TEST(PackSourceTest, FolderProblemsAreNamed) {
         EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
     }
     TempDir dir;
-    EXPECT_NE(std::string(errorOf([&] { readPackSource(dir / "missing"); }).what()).find("not a folder"),
-              std::string::npos);
+    EXPECT_NE(
+        std::string(errorOf([&] { readPackSource(dir / "missing"); }).what()).find("not a folder"),
+        std::string::npos);
 }

@@ -25,21 +25,21 @@ namespace vantle::pack {
 
 struct PackMember {
     std::string name;
-    std::string bytes;  // plain; the writer enciphers ".xxx" members
+    std::string bytes; // plain; the writer enciphers ".xxx" members
 };
 
 struct PackReport {
     std::string languageTag;
-    std::vector<std::pair<std::string, size_t>> members;  // name, stored size
+    std::vector<std::pair<std::string, size_t>> members; // name, stored size
     size_t archiveBytes = 0;
     size_t wordCount = 0;
-    uint32_t graphNodes = 0;      // N of the word graph, node 0 included
-    size_t contextKeys[3] = {};   // keys stored in context/file1..3.idx (0: no file)
+    uint32_t graphNodes = 0;    // N of the word graph, node 0 included
+    size_t contextKeys[3] = {}; // keys stored in context/file1..3.idx (0: no file)
     double seconds = 0;
 };
 
 struct BuiltPack {
-    PackWriter writer;  // bytes() or write(path)
+    PackWriter writer; // bytes() or write(path)
     PackReport report;
 };
 

@@ -62,7 +62,8 @@ void PackProgress::paint(bool final) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
     std::string share;
     if (total_ > 0) {
-        const uint64_t done = final ? total_ : std::min(done_.load(std::memory_order_relaxed), total_);
+        const uint64_t done =
+            final ? total_ : std::min(done_.load(std::memory_order_relaxed), total_);
         share = " " + std::to_string(done * 100 / total_) + "%";
     }
     if (terminal_) {

@@ -47,7 +47,9 @@ private:
     size_t number_ = 0;
 };
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 // Text a pack can carry: valid UTF-8 without control characters. Carriage
 // returns get their own message: members use LF line ends only.
@@ -93,7 +95,9 @@ std::vector<std::string_view> splitAt(std::string_view s, char separator) {
     }
 }
 
-bool isComment(std::string_view line) { return line.empty() || line.front() == '#'; }
+bool isComment(std::string_view line) {
+    return line.empty() || line.front() == '#';
+}
 
 std::string_view trimmed(std::string_view s) {
     const size_t first = s.find_first_not_of(" \t");
@@ -133,14 +137,16 @@ CountTable parseCountText(std::string_view text, int order, const std::string& f
             const auto words = splitAt(phrase, ' ');
             for (const auto word : words) {
                 if (word.empty())
-                    throw SourceError(file, n, "phrase " + inQuotes(phrase) +
-                                                   ": words must be joined by single spaces");
+                    throw SourceError(file, n,
+                                      "phrase " + inQuotes(phrase) +
+                                          ": words must be joined by single spaces");
                 checkWord(word, file, n);
             }
             if (words.size() != size_t(order))
                 throw SourceError(file, n,
-                                  "phrase " + inQuotes(phrase) + " has " + std::to_string(words.size()) +
-                                      " words, expected " + std::to_string(order));
+                                  "phrase " + inQuotes(phrase) + " has " +
+                                      std::to_string(words.size()) + " words, expected " +
+                                      std::to_string(order));
         }
         const auto [it, fresh] = seen.emplace(phrase, n);
         if (!fresh)
@@ -163,7 +169,8 @@ std::vector<std::string> parseWordLines(std::string_view text, const std::string
         checkWord(line, file, n);
         const auto [it, fresh] = seen.emplace(line, n);
         if (!fresh)
-            throw SourceError(file, n, inQuotes(line) + " repeats line " + std::to_string(it->second));
+            throw SourceError(file, n,
+                              inQuotes(line) + " repeats line " + std::to_string(it->second));
         words.emplace_back(line);
     }
     return words;
@@ -196,7 +203,8 @@ std::vector<int> checkLayoutText(std::string_view text, const std::string& file)
                                           ": keyboard ids run from 0 to 12");
                 for (int seen : ids)
                     if (seen == id)
-                        throw SourceError(file, n, "a second block for keyboard id " + std::to_string(id));
+                        throw SourceError(file, n,
+                                          "a second block for keyboard id " + std::to_string(id));
                 ids.push_back(id);
                 block = Block::Layout;
             } else {
@@ -206,8 +214,7 @@ std::vector<int> checkLayoutText(std::string_view text, const std::string& file)
             }
             continue;
         }
-        if (block == Block::None)
-            throw SourceError(file, n, "row before the first block header");
+        if (block == Block::None) throw SourceError(file, n, "row before the first block header");
         if (block == Block::Accents) {
             if (line.find(' ') != std::string_view::npos)
                 throw SourceError(file, n,
@@ -218,9 +225,10 @@ std::vector<int> checkLayoutText(std::string_view text, const std::string& file)
         // "<characters> <key widths of the row> <offset of the first key>"
         const auto fields = splitAt(line, ' ');
         if (fields.size() != 3 || fields[0].empty())
-            throw SourceError(file, n,
-                              "layout row " + inQuotes(line) +
-                                  ": expected \"<keys> <key widths> <offset>\" separated by single spaces");
+            throw SourceError(
+                file, n,
+                "layout row " + inQuotes(line) +
+                    ": expected \"<keys> <key widths> <offset>\" separated by single spaces");
         int widths = 0;
         if (!parseWhole(fields[1], widths) || widths < 1)
             throw SourceError(file, n,
@@ -341,7 +349,8 @@ std::string compactSettings(std::string_view text, const std::string& file) {
     std::string errors;
     if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
         // jsoncpp names the line and column of each error itself.
-        while (!errors.empty() && errors.back() == '\n') errors.pop_back();
+        while (!errors.empty() && errors.back() == '\n')
+            errors.pop_back();
         throw SourceError(file, 0, "not valid JSON:\n" + errors);
     }
     SettingsChecker(root, file).run();
@@ -418,8 +427,10 @@ void checkKeyboardName(const std::string& name, const std::string& file, size_t 
 PackSource readPackSource(const fs::path& folder, std::string languageTag, PackProgress* progress) {
     if (!fs::is_directory(folder)) throw SourceError(folder.string(), 0, "not a folder");
     PackSource source;
-    if (languageTag.empty()) languageTag = fs::absolute(folder).lexically_normal().filename().string();
-    if (languageTag.empty()) languageTag = fs::absolute(folder).lexically_normal().parent_path().filename().string();
+    if (languageTag.empty())
+        languageTag = fs::absolute(folder).lexically_normal().filename().string();
+    if (languageTag.empty())
+        languageTag = fs::absolute(folder).lexically_normal().parent_path().filename().string();
     for (unsigned char c : languageTag)
         if (!std::isalnum(c) && c != '-' && c != '_')
             throw SourceError(folder.string(), 0,
@@ -429,7 +440,8 @@ PackSource readPackSource(const fs::path& folder, std::string languageTag, PackP
     source.languageTag = languageTag;
 
     const auto wordsPath = countFile(folder, "words");
-    if (!wordsPath) throw SourceError(folder.string(), 0, "no word list (words.tsv or words.tsv.gz)");
+    if (!wordsPath)
+        throw SourceError(folder.string(), 0, "no word list (words.tsv or words.tsv.gz)");
     source.words = parseCountText(readSourceFile(*wordsPath, progress), 0, wordsPath->string());
     if (source.words.empty()) throw SourceError(wordsPath->string(), 0, "no words");
     if (const auto path = countFile(folder, "ngrams-2"))
@@ -467,14 +479,16 @@ PackSource readPackSource(const fs::path& folder, std::string languageTag, PackP
             }
             source.keyboardNames.push_back(name);
         }
-        if (source.keyboardNames.empty()) throw SourceError(listPath.string(), 0, "no keyboards listed");
+        if (source.keyboardNames.empty())
+            throw SourceError(listPath.string(), 0, "no keyboards listed");
         if (!defaultLine)
             throw SourceError(listPath.string(), 0, "no default keyboard (mark one with \"*\")");
     }
     const fs::path commonPath = folder / "keyboard-common.txt";
     if (!fs::exists(commonPath)) throw SourceError(folder.string(), 0, "no keyboard-common.txt");
     source.commonLayout = {"", commonPath.string(), readSourceFile(commonPath)};
-    const std::vector<int> commonIds = checkLayoutText(source.commonLayout.text, commonPath.string());
+    const std::vector<int> commonIds =
+        checkLayoutText(source.commonLayout.text, commonPath.string());
     std::unordered_set<std::string> layoutFiles{"keyboard-common.txt"};
     for (const auto& name : source.keyboardNames) {
         const fs::path path = folder / layoutFileName(name);
@@ -487,9 +501,10 @@ PackSource readPackSource(const fs::path& folder, std::string languageTag, PackP
         ids.insert(ids.end(), commonIds.begin(), commonIds.end());
         for (int required : {0, 1, 4}) {
             if (std::find(ids.begin(), ids.end(), required) == ids.end())
-                throw SourceError(layout.file, 0,
-                                  "no block \"#id=" + std::to_string(required) +
-                                      "\": keyboard ids 0, 1 and 4 (the letter pages) are required");
+                throw SourceError(
+                    layout.file, 0,
+                    "no block \"#id=" + std::to_string(required) +
+                        "\": keyboard ids 0, 1 and 4 (the letter pages) are required");
         }
         layoutFiles.insert(path.filename().string());
         source.layouts.push_back(std::move(layout));
@@ -503,7 +518,8 @@ PackSource readPackSource(const fs::path& folder, std::string languageTag, PackP
 
     const fs::path secondaryPath = folder / "wordlist-user-secondary.txt";
     if (fs::exists(secondaryPath))
-        source.secondaryWords = parseWordLines(readSourceFile(secondaryPath), secondaryPath.string());
+        source.secondaryWords =
+            parseWordLines(readSourceFile(secondaryPath), secondaryPath.string());
 
     const fs::path settingsPath = folder / "settings.json";
     if (!fs::exists(settingsPath)) throw SourceError(folder.string(), 0, "no settings.json");

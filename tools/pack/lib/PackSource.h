@@ -49,19 +49,19 @@ private:
 inline constexpr size_t kMaxWordBytes = 255;
 
 struct CountEntry {
-    std::string text;  // UTF-8; for n-grams the words joined by one space
+    std::string text; // UTF-8; for n-grams the words joined by one space
     uint64_t count = 0;
-    size_t line = 0;   // in the source, for later messages
+    size_t line = 0; // in the source, for later messages
 };
 
 struct CountTable {
-    std::string file;  // the name messages use
+    std::string file; // the name messages use
     std::vector<CountEntry> entries;
     bool empty() const { return entries.empty(); }
 };
 
 struct LayoutText {
-    std::string keyboardName;  // as listed, spaces kept
+    std::string keyboardName; // as listed, spaces kept
     std::string file;
     std::string text;
 };
@@ -73,10 +73,10 @@ struct PackSource {
     CountTable trigrams;
     std::vector<std::string> keyboardNames;
     std::string defaultKeyboard;
-    std::vector<LayoutText> layouts;   // in keyboard-list order
+    std::vector<LayoutText> layouts; // in keyboard-list order
     LayoutText commonLayout;
     std::optional<std::vector<std::string>> secondaryWords;
-    std::optional<std::string> settingsJson;  // the compact one-line form
+    std::optional<std::string> settingsJson; // the compact one-line form
 };
 
 // Reads count lines ("text<TAB>count") from text. order 0 reads a word list
