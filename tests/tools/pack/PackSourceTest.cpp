@@ -8,6 +8,7 @@
 
 #include "PackSource.h"
 #include "TempDir.h"
+#include "TinyPack.h"
 
 using namespace vantle::pack;
 using vantle::test::TempDir;
@@ -25,10 +26,7 @@ template <typename F> SourceError errorOf(F&& f) {
     return SourceError("", 0, "");
 }
 
-const char* const kLayout = "// letters\n"
-                            "#id=0\nqwertyuiop 10 0\nasdfghjkl 9 0\nzxcvbnm 9 1\n"
-                            "#id=1\nqwertyuiop 10 0\nasdfghjkl 9 0\nzxcvbnm 9 1\n"
-                            "#id=4\nqwertyuiop 10 0\nasdfghjkl 9 0\nzxcvbnm 9 1\n";
+const char* const kLayout = kTinyPackQWERTYLayout;
 
 // A complete, valid source folder.
 void writeSources(const TempDir& dir) {

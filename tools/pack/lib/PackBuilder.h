@@ -46,6 +46,9 @@ struct BuiltPack {
 struct PackOptions {
     // The archive's build-commit tag; empty takes this build's commit.
     std::string commit;
+    // Graphs of this many nodes or more are refused: child indices have 20
+    // bits. Lower only in tests.
+    uint32_t graphNodeLimit = 1u << 20;
 };
 
 // Checks what can only be checked against the built keyboards (every
