@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <cmath>
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "TempDir.h"
 #include "VNDawg.h"
 #include "VNFile.h"
+#include "VNKeyTapRecognizer.h"
 #include "VNKeyboard.h"
 #include "VNKeys.h"
 #include "VNNGramContextMap.h"
@@ -151,6 +152,37 @@ TEST_F(EnUsPack, ContextFilesAnswerForCommonPhrases) {
         EXPECT_GT(facade.uniqueGrams(), 0u);
         EXPECT_GT(facade.frequency(VNUnicodeString(c.phrase)), 0u);
         EXPECT_EQ(facade.frequency(VNUnicodeString("teh")), 0u);
+    }
+}
+
+TEST_F(EnUsPack, TapsOnTheKeysDecodeToThePacksWords) {
+    auto keyboard = std::make_shared<VNKeyboard>();
+    keyboard->reset();
+    keyboard->setData(lines("keyboards/keyboard-Android-QWERTY.txt.xxx"));
+    keyboard->setData(lines("keyboards/keyboard-Android-common.txt.xxx"));
+    keyboard->initialize();
+    VNKeyTapRecognizer recognizer(keyboard);
+    recognizer.setDawgFile(
+        std::make_shared<const VNDawg>(member("wordlists/wordlist-master-ASCII.dawg")));
+    // Letters tapped at their key centres, in lower case and without the
+    // apostrophe, which has no key on the letter page.
+    const struct {
+        const char* taps;
+        const char* word;
+    } cases[] = {{"the", "the"},           {"hello", "hello"}, {"monday", "Monday"},
+                 {"internet", "Internet"}, {"dont", "don't"},  {"im", "I'm"},
+                 {"english", "English"}};
+    for (const auto& c : cases) {
+        std::vector<CGPoint> points;
+        for (const char* t = c.taps; *t; ++t)
+            points.push_back(keyboard->getPointForChar(std::string(1, *t), kVNKeyboardIDQWERTY));
+        std::vector<VNFoundWord> found;
+        recognizer.findBestWordForTaps(points.data(), points.size(), found, 20, 1000.0f);
+        std::vector<std::string> best;
+        for (size_t i = 0; i < found.size() && i < 3; ++i)
+            best.push_back(found[i].word.utf8String());
+        EXPECT_NE(std::find(best.begin(), best.end(), c.word), best.end())
+            << c.taps << " gave " << testing::PrintToString(best);
     }
 }
 
