@@ -1,0 +1,229 @@
+// Host cursor moves and selections, the composing region, and the echoes of
+// the controller's own edits.
+
+#include <algorithm>
+
+#include "VNConsistencyChecker.h"
+#include "VNDataCollector.h"
+#include "VNException.h"
+#include "VNLocale.h"
+#include "VNTextBlock.h"
+#include "VNTextBlockCursor.h"
+#include "VNTypingController.h"
+#include "VantleListenerInterface.h"
+
+// --- Composing text, region and cursor -------------------------------------
+
+void VNTypingController::setComposingText(const VNUnicodeString& text) {
+    composingRegionEnd = composingRegionStart + static_cast<long long>(text.length());
+    listener.onSetComposingText(text);
+}
+
+void VNTypingController::setComposingRegion(long long start, long long end) {
+    composingRegionStart = start;
+    composingRegionEnd = end;
+    listener.onSetComposingRegion(static_cast<int>(start), static_cast<int>(end));
+}
+
+void VNTypingController::setComposingRegionForTextBlock(VNTextBlock* block, int position,
+                                                        bool includeSpace) {
+    int space = block->getIsSpaceEnabled() ? 1 : 0;
+    int start = position - block->getLength() - space;
+    int end = (space && !includeSpace) ? position - 1 : position;
+    setComposingRegion(start, end);
+}
+
+std::pair<int, int> VNTypingController::regionForTB(const VNTextBlock* block, bool withSpace) const {
+    int start = 0;
+    for (const VNTextBlock* b : textBlocks) {
+        if (b == block) {
+            int end = start + b->getLength() + ((withSpace && b->getIsSpaceEnabled()) ? 1 : 0);
+            return {start, end};
+        }
+        start += b->getLengthWithSpace();
+    }
+    printTextBlocks(false);
+    VN_THROW(PlainException, "Text block was not in the vector.");
+}
+
+void VNTypingController::moveCursorToPosition(int position) {
+    userCursorPos = position;
+    listener.onChangeSelection(position, position);
+}
+
+void VNTypingController::setUserCursor(int position, const std::string& /*reason*/) {
+    userCursorPos = position;
+}
+
+void VNTypingController::expectCursorUpdates(const std::string& /*reason*/, int n) {
+    if (skipCursorUpdateExpectation) {
+        expectedSelectionStart = userCursorPos;
+        expectedSelectionEnd = userCursorPos;
+        return;
+    }
+    ignoreNextCursorUpdateCount += n;
+    lastExpectedUpdateTime = vn_get_time();
+}
+
+void VNTypingController::underlineCurrentTextBlock(bool flag) {
+    if (correctionMode != VNCorrectionMode_NORMAL) {
+        setComposingRegion(userCursorPos, userCursorPos);
+        return;
+    }
+    VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
+    int k = textBlockCursor->getIndexInTextBlock();
+    if (current && k >= 1 && current->getLength() > 0) {
+        int start = userCursorPos - k;
+        setComposingRegion(start, start + current->getLength());
+        return;
+    }
+    VNTextBlock* previous = textBlockCursor->getPreviousTextBlock();
+    int i = textBlockCursor->getIndexOfCurrentTextBlockInVector();
+    if (previous == nullptr || previous == current) {
+        setComposingRegion(userCursorPos, userCursorPos);
+        return;
+    }
+    if (previous->getIsSymbolsTextBlock() || previous->isNewLineTextBlock()) {
+        setComposingRegion(userCursorPos, userCursorPos);
+        return;
+    }
+    VNTextBlock* twoBack = blockAt(i - 2);
+    if (!previous->getIsPunctuationInside() || i < 2 || previous->getIsSpaceEnabled() ||
+        (twoBack && twoBack->getIsSpaceEnabled()) || flag || twoBack == nullptr) {
+        int end = userCursorPos - (previous->getIsSpaceEnabled() ? 1 : 0);
+        setComposingRegion(end - previous->getLength(), end);
+        return;
+    }
+    // A punctuation mark glued to the word before it: that word composes.
+    int end = userCursorPos - previous->getLength();
+    setComposingRegion(end - twoBack->getLength(), end);
+}
+
+// --- Selection -------------------------------------------------------------
+
+void VNTypingController::updateTextBlockCursorBasedOnCursorPosition(int position) {
+    if (position < 0) position = listener.onRequestEditorState().selectionStart;
+    bool changed = position != userCursorPos;
+    userCursorPos = position;
+    textBlockCursor->updateToPosition(position, listener);
+    if (changed || hasSelectedText) {
+        updateShiftState(false);
+        lastDeletedTextBlock = nullptr;
+        updateCandidatesView(nullptr);
+    }
+}
+
+int VNTypingController::deleteAnySelectedText(VNExternalEditorState& state, bool sendToHost) {
+    int a = state.selectionStart;
+    int b = state.selectionEnd;
+    if (a == b) return 0;
+    if (a > b) std::swap(a, b);
+    int length = static_cast<int>(state.text.length());
+    a = std::clamp(a, 0, length);
+    b = std::clamp(b, 0, length);
+    expectCursorUpdates("deleteAnySelectedText", a - b);
+    state.selectionStart = a;
+    state.selectionEnd = a;
+    std::u16string units = state.text.units();
+    units.erase(static_cast<size_t>(a), static_cast<size_t>(b - a));
+    state.text = VNUnicodeString(std::move(units));
+    if (sendToHost) {
+        // The host's selection is the composing region since it was reported.
+        setComposingRegion(a, b);
+        setComposingText(VNUnicodeString());
+        userCursorPos = a;
+    }
+    if (dataCollector) dataCollector->processEvent(VNEventType::SEL_DEL, {a, b});
+    return b - a;
+}
+
+bool VNTypingController::selectedTextAndConsistencyCheck(bool checkOnly, bool deleteInHost) {
+    if (!hasSelectedText) return false;
+    hasSelectedText = checkOnly;
+    bool wasShifted = shifted;
+    VNExternalEditorState state = listener.onRequestEditorState();
+    if (checkOnly) {
+        if (state.selectionStart != state.selectionEnd) return true;
+        shifted = wasShifted;
+        return false;
+    }
+    int removed = deleteAnySelectedText(state, deleteInHost);
+    parseExistingText(state.text, std::max(state.selectionStart, 0), false);
+    if (removed > 0) return true;
+    shifted = wasShifted;
+    return false;
+}
+
+void VNTypingController::cursorSelectionChanged(int start, int end) {
+    if (inBatchEdit) {
+        pendingSelectionChange = true;
+        pendingSelectionStart = start;
+        pendingSelectionEnd = end;
+        return;
+    }
+    if (!typingSessionActive) {
+        lastSelectionStart = start;
+        lastSelectionEnd = end;
+        return;
+    }
+    // An echo of the controller's own edits changes nothing: the host holds
+    // the blocks' text with the cursor where the controller put it.
+    if (start == end && start == userCursorPos && !hasSelectedText &&
+        !textBlockCursor->lostIntegrity(&textBlocks)) {
+        VNExternalEditorState state = listener.onRequestEditorState();
+        if (consistencyChecker->isTextBlockTextEqualsToScreenText(state.text) &&
+            state.selectionStart == start && state.selectionEnd == end) {
+            lastSelectionStart = start;
+            lastSelectionEnd = end;
+            ignoreNextCursorUpdateCount = 0;
+            return;
+        }
+    }
+    batchEditWithBlock("cursorSelectionChanged", [&] { applySelectionChange(start, end); });
+}
+
+void VNTypingController::applySelectionChange(int start, int end) {
+    int oldStart = lastSelectionStart;
+    int oldEnd = lastSelectionEnd;
+    lastSelectionStart = start;
+    lastSelectionEnd = end;
+
+    try {
+        textBlockCursor->testIntegrity(&textBlocks);
+    } catch (const Vantle::TBCursorIntegrityError& error) {
+        VNUnicodeString report("Generated at cursorSelectionChanged\n");
+        report += error.message().c_str();
+        consistencyChecker->sendErrorReport(report);
+        VNExternalEditorState state = listener.onRequestEditorState();
+        parseExistingText(state.text, std::max(state.selectionStart, 0), true);
+        if (dataCollector)
+            dataCollector->processEvent(VNEventType::REPARSE, {state.text, userCursorPos});
+        ignoreNextCursorUpdateCount = 0;
+        return;
+    }
+    if (!consistencyChecker->areSelectionPositionsValid(std::max(oldStart, 0),
+                                                        std::max(oldEnd, 0), start, end))
+        return;
+
+    VNExternalEditorState state = listener.onRequestEditorState();
+    if (!consistencyChecker->isTextBlockTextEqualsToScreenText(state.text)) {
+        // The host text changed behind the keyboard's back.
+        textChangedOutside = true;
+        parseExistingText(state.text, start, false);
+        hasSelectedText = start != end;
+        if (hasSelectedText) setComposingRegion(std::min(start, end), std::max(start, end));
+        return;
+    }
+    hasSelectedText = start != end;
+    bool moved = start != userCursorPos;
+    if (moved || hasSelectedText) cursorMovedByUser = true;
+    updateTextBlockCursorBasedOnCursorPosition(start);
+    if (hasSelectedText) {
+        // The next edit replaces the selection: it becomes the composing
+        // region, so deleting it in the host removes exactly the selected text.
+        setComposingRegion(std::min(start, end), std::max(start, end));
+    } else {
+        underlineCurrentTextBlock(false);
+    }
+    ignoreNextCursorUpdateCount = 0;
+}
