@@ -28,13 +28,16 @@ VNTextBlock* VNTCUpdater::prepPuncBlockForInsertingText() {
     const int k = cursor.getIndexInTextBlock();
     const int i = cursor.getIndexOfCurrentTextBlockInVector();
     if (current->getLength() == 0) return current;
-    if (k >= current->getLength()) {
-        // After a word: its space, if any, stays with it only when the cursor
-        // stands after the space too.
-        cursor.closeBlockAndAssignNew();
-        return cursor.getCurrentTextBlock();
-    }
     auto* mark = new VNTextBlock();
+    if (k >= current->getLength()) {
+        // Right after a word and before its space: the space now follows
+        // the mark, which goes between them.
+        mark->setIsSpaceEnabled(current->getIsSpaceEnabled());
+        current->setIsSpaceEnabled(false);
+        c.textBlocks.insert(c.textBlocks.begin() + i + 1, mark);
+        cursor.set(mark, 0);
+        return mark;
+    }
     if (k <= 0) {
         c.textBlocks.insert(c.textBlocks.begin() + i, mark);
         cursor.set(mark, 0);

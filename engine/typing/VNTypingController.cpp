@@ -222,7 +222,6 @@ VNTextBlock* VNTypingController::newEmptyModel() {
 
 void VNTypingController::batchEditWithBlock(const char* name, const std::function<void()>& edit) {
     inBatchEdit = true;
-    hostBatchOpen = true;
     listener.onBeginBatchEdit();
     batchEditName = name ? name : "";
     try {
@@ -268,19 +267,18 @@ void VNTypingController::onEndBatchEdit() {
         for (int round = 0; pendingSelectionChange && round < 8; ++round) {
             pendingSelectionChange = false;
             inBatchEdit = true;
-            applySelectionChange(pendingSelectionStart, pendingSelectionEnd);
+            if (typingSessionActive && !absorbEcho(pendingSelectionStart, pendingSelectionEnd))
+                applySelectionChange(pendingSelectionStart, pendingSelectionEnd);
             inBatchEdit = false;
         }
     } catch (...) {
         inBatchEdit = false;
         pendingSelectionChange = false;
-        hostBatchOpen = false;
         listener.onEndBatchEdit();
         throw;
     }
     inBatchEdit = false;
     pendingSelectionChange = false;
-    hostBatchOpen = false;
     listener.onEndBatchEdit();
 }
 

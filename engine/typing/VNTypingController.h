@@ -213,6 +213,7 @@ private:
 
     void installBuiltInGrammars();
     VNTextBlock* newEmptyModel();
+    bool absorbEcho(int start, int end);
     void applySelectionChange(int start, int end);
     void retireTextBlock(VNTextBlock* block);
     VNTextBlock* blockAt(int index) const;
@@ -248,7 +249,6 @@ private:
     bool voiceFeedback = false;
     bool typingSessionActive = false;
     bool inBatchEdit = false;
-    bool hostBatchOpen = false;
     bool goatMode = false;
     bool updateNoiseEstimation = true;
     bool oldSchoolSplittage = false;

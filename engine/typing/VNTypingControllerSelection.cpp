@@ -166,20 +166,25 @@ void VNTypingController::cursorSelectionChanged(int start, int end) {
         lastSelectionEnd = end;
         return;
     }
-    // An echo of the controller's own edits changes nothing: the host holds
-    // the blocks' text with the cursor where the controller put it.
-    if (start == end && start == userCursorPos && !hasSelectedText &&
-        !textBlockCursor->lostIntegrity(&textBlocks)) {
-        VNExternalEditorState state = listener.onRequestEditorState();
-        if (consistencyChecker->isTextBlockTextEqualsToScreenText(state.text) &&
-            state.selectionStart == start && state.selectionEnd == end) {
-            lastSelectionStart = start;
-            lastSelectionEnd = end;
-            ignoreNextCursorUpdateCount = 0;
-            return;
-        }
-    }
+    if (absorbEcho(start, end)) return;
     batchEditWithBlock("cursorSelectionChanged", [&] { applySelectionChange(start, end); });
+}
+
+bool VNTypingController::absorbEcho(int start, int end) {
+    // An echo of the controller's own edits changes nothing: the host holds
+    // the blocks' text with the cursor where the controller put it, and the
+    // composing region the edit left stays as it is.
+    if (start != end || start != userCursorPos || hasSelectedText ||
+        textBlockCursor->lostIntegrity(&textBlocks))
+        return false;
+    VNExternalEditorState state = listener.onRequestEditorState();
+    if (!consistencyChecker->isTextBlockTextEqualsToScreenText(state.text) ||
+        state.selectionStart != start || state.selectionEnd != end)
+        return false;
+    lastSelectionStart = start;
+    lastSelectionEnd = end;
+    ignoreNextCursorUpdateCount = 0;
+    return true;
 }
 
 void VNTypingController::applySelectionChange(int start, int end) {

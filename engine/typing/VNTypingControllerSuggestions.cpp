@@ -190,6 +190,12 @@ int VNTypingController::handleVerticalSwipe(bool up) {
             setPunctuationSuggestions(block);
         } else {
             getSuggestionsForTextBlock(block, -1);
+            // Cycling starts from what the host shows, not from the best
+            // candidate a correction would have put there.
+            const auto& list = block->getSuggestions();
+            auto shown = std::find(list.begin(), list.end(), block->getText());
+            block->setSuggestionIndex(shown == list.end() ? 0
+                                                          : static_cast<int>(shown - list.begin()));
         }
     }
     if (block->getSuggestions().empty()) return -1;

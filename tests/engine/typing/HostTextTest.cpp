@@ -1,0 +1,284 @@
+// The controller following the host field: cursor moves, selections, outside
+// edits, echoes of its own edits, suggestion cycling and the grammar updater.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <json/reader.h>
+
+#include "TypingFixture.h"
+#include "VNTextBlock.h"
+#include "VNTextBlockCursor.h"
+
+namespace {
+
+using vantle::test::RandomTypingDriver;
+using vantle::test::SimulatedHost;
+using vantle::test::TypingFixture;
+
+TEST(HostText, CursorMovesPlaceTheCursorAndTheComposingRegion) {
+    TypingFixture f;
+    f.startSession("Hello big world", 0);
+    struct Move {
+        int position;
+        int region[2];
+        int indexInBlock;
+    } moves[] = {{3, {0, 5}, 3}, {5, {0, 5}, 5}, {6, {0, 5}, 0}, {8, {6, 9}, 2}, {15, {10, 15}, 5}};
+    for (const Move& m : moves) {
+        f.userMovesCursor(m.position);
+        ASSERT_TRUE(f.consistent()) << m.position;
+        EXPECT_EQ(f.controller->getComposingRegionStart(), m.region[0]) << m.position;
+        EXPECT_EQ(f.controller->getComposingRegionEnd(), m.region[1]) << m.position;
+        EXPECT_EQ(f.controller->getTextBlockCursor()->getIndexInTextBlock(), m.indexInBlock);
+        EXPECT_TRUE(f.controller->isCursorMovedByUser());
+    }
+}
+
+TEST(HostText, EchoesOfTheControllersOwnPositionChangeNothing) {
+    TypingFixture f;
+    f.startSession("one two", 3);
+    f.host.clear();
+    f.controller->cursorSelectionChanged(3, 3);
+    // One look at the host, nothing sent, no batch.
+    EXPECT_EQ(f.host.calls(), std::vector<std::string>{"onRequestEditorState()"});
+}
+
+TEST(HostText, ABrokenCursorIsReportedAndRepairedFromTheHost) {
+    TypingFixture f;
+    f.startSession("caf\u00e9 \U0001F60A", 3);
+    f.controller->getTextBlockCursor()->setIndexInTextBlock(99);
+    EXPECT_NE(f.controller->displayString(false, false).find(
+                  "!!!!!!!!!! INVALID TEXT BLOCK CURSOR !!!!!!!!!!\n"),
+              std::string::npos);
+    f.host.clear();
+    f.userMovesCursor(5);
+    EXPECT_TRUE(f.consistent());
+    ASSERT_EQ(f.host.messages().size(), 1u);
+    EXPECT_EQ(f.host.messages()[0].first, 4);
+    EXPECT_TRUE(f.host.messages()[0].second.starts_with("VNConsistencyChecker:: "));
+}
+
+TEST(HostText, OutsideEditsRebuildTheBlocks) {
+    TypingFixture f;
+    f.startSession("one two", 7);
+    VNTextBlock* before = f.controller->getTextBlocks()[0];
+    f.outsideEdit(3, 0, " and");
+    EXPECT_TRUE(f.consistent());
+    EXPECT_EQ(f.controller->getTextFromTextBlocks(), VNUnicodeString("one and two"));
+    EXPECT_NE(f.controller->getTextBlocks()[0], before);
+    // An edit after the cursor that leaves the cursor in place is noticed too.
+    f.userMovesCursor(0);
+    f.outsideEdit(11, 0, "!");
+    EXPECT_TRUE(f.consistent());
+    EXPECT_EQ(f.controller->getTextFromTextBlocks(), VNUnicodeString("one and two!"));
+}
+
+TEST(HostText, ASelectionBecomesTheRegionTheNextEditReplaces) {
+    TypingFixture f;
+    f.startSession("keep this text", 0);
+    f.userSelects(5, 10);
+    EXPECT_TRUE(f.consistent());
+    EXPECT_TRUE(f.controller->hasPendingHostSelection());
+    EXPECT_EQ(f.controller->getComposingRegionStart(), 5);
+    EXPECT_EQ(f.controller->getComposingRegionEnd(), 10);
+    // The edit that comes next deletes the selection first.
+    f.event([&] {
+        f.controller->batchEditWithBlock("edit", [&] {
+            EXPECT_TRUE(f.controller->selectedTextAndConsistencyCheck(false, true));
+        });
+    });
+    EXPECT_EQ(f.host.text(), VNUnicodeString("keep text"));
+    EXPECT_TRUE(f.consistent());
+    EXPECT_FALSE(f.controller->selectedTextAndConsistencyCheck(false, true));
+}
+
+TEST(HostText, CyclingTheSuggestionsOfTheWordBeforeTheCursor) {
+    TypingFixture f;
+    f.candidates.script("teh", {"the", "tea"});
+    f.startSession("I said teh ", 11);
+    const char* expected[] = {"I said the ", "I said tea "};
+    for (const char* text : expected) {
+        f.event([&] { f.controller->swipeDown(1); });
+        EXPECT_EQ(f.host.text(), VNUnicodeString(text));
+        ASSERT_TRUE(f.consistent());
+    }
+    ASSERT_EQ(f.candidates.requests.size(), 1u);
+    EXPECT_EQ(f.candidates.requests[0].previous1, VNUnicodeString("I"));
+    EXPECT_EQ(f.candidates.requests[0].previous2, VNUnicodeString("said"));
+
+    f.host.clear();
+    f.event([&] { f.controller->swipeDown(1); });
+    EXPECT_EQ(f.host.messages(), (std::vector<std::pair<int, std::string>>{{1, ""}}));
+    for (int i = 0; i < 2; ++i) f.event([&] { f.controller->swipeUp(1); });
+    EXPECT_EQ(f.host.text(), VNUnicodeString("I said teh "));
+    f.host.clear();
+    f.event([&] { f.controller->swipeUp(1); });
+    EXPECT_EQ(f.host.messages(), (std::vector<std::pair<int, std::string>>{{2, ""}}));
+    EXPECT_TRUE(f.consistent());
+    EXPECT_FALSE(f.controller->getTextBlocks()[2]->getUserSelectedSuggestion());
+}
+
+TEST(HostText, CyclingInsideAWordKeepsItsCase) {
+    TypingFixture f;
+    f.candidates.script("Teh", {"the"});
+    f.startSession("Teh end", 1);
+    f.event([&] { f.controller->swipeDown(1); });
+    EXPECT_EQ(f.host.text(), VNUnicodeString("The end"));
+    EXPECT_TRUE(f.consistent());
+    EXPECT_EQ(f.host.cursor(), 3);
+    EXPECT_TRUE(f.controller->getTextBlocks()[0]->getUserSelectedSuggestion());
+    auto suggestions = f.host.callsNamed("onReceiveSuggestions");
+    ASSERT_FALSE(suggestions.empty());
+    EXPECT_EQ(suggestions.back(), "onReceiveSuggestions([\"Teh\",\"the\"],1,0)");
+}
+
+TEST(HostText, CyclingPunctuation) {
+    TypingFixture f;
+    f.startSession("Hi. ", 4);
+    f.event([&] { f.controller->swipeDown(1); });
+    EXPECT_EQ(f.host.text(), VNUnicodeString("Hi, "));
+    EXPECT_TRUE(f.consistent());
+    auto suggestions = f.host.callsNamed("onReceiveSuggestions");
+    ASSERT_FALSE(suggestions.empty());
+    EXPECT_TRUE(suggestions.back().starts_with("onReceiveSuggestions([\".\",\",\",")) << suggestions.back();
+}
+
+TEST(HostText, NothingToCycle) {
+    TypingFixture f;
+    f.startSession("", 0);
+    f.host.clear();
+    EXPECT_EQ(f.controller->handleVerticalSwipe(false), -1);
+    f.startSession("one\n", 4);
+    EXPECT_EQ(f.controller->handleVerticalSwipe(false), -1);
+    f.startSession("word ", 5);
+    EXPECT_EQ(f.controller->handleVerticalSwipe(false), -1); // no candidates at all
+    EXPECT_TRUE(f.consistent());
+}
+
+TEST(HostText, ForgottenBlocksLeaveNoReferences) {
+    TypingFixture f;
+    f.candidates.script("teh", {"the"});
+    f.startSession("teh ", 4);
+    f.event([&] { f.controller->swipeDown(1); });
+    ASSERT_NE(f.controller->getLastSuggestionsTextBlock(), nullptr);
+    f.controller->setLastDeletedTextBlock(f.controller->getTextBlocks()[0]);
+    f.outsideEdit(0, 4, "new ");
+    EXPECT_EQ(f.controller->getLastSuggestionsTextBlock(), nullptr);
+    EXPECT_EQ(f.controller->getLastDeletedTextBlock(), nullptr);
+    EXPECT_TRUE(f.consistent());
+}
+
+TEST(HostText, TheUpdaterWritesAGrammarSymbolAfterAWord) {
+    TypingFixture f;
+    f.controller->setPunctuationSpaceMode(VNPunctuationSpaceMode_SETTINGS);
+    f.startSession("Hello", 5);
+    f.event([&] {
+        f.controller->batchEditWithBlock("symbol", [&] {
+            VNTCUpdater& updater = f.controller->getUpdater();
+            VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
+            mark->addCharacter(kVNNoPoint, ",", 0, nullptr);
+            updater.processPhrase(
+                *f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ","), false);
+            EXPECT_EQ(updater.getResultingText(), VNUnicodeString("Hello, "));
+            EXPECT_EQ(updater.getRegionStart(), 0);
+            EXPECT_EQ(updater.getRegionEnd(), 5);
+            EXPECT_EQ(updater.getCursorTarget(), 7);
+            f.controller->setComposingRegion(updater.getRegionStart(), updater.getRegionEnd());
+            f.controller->setComposingText(updater.getResultingText());
+            f.controller->setUserCursor(updater.getCursorTarget(), "test");
+            f.controller->getTextBlockCursor()->updateToPosition(updater.getCursorTarget(),
+                                                                 f.host);
+        });
+    });
+    EXPECT_EQ(f.host.text(), VNUnicodeString("Hello, "));
+    EXPECT_TRUE(f.consistent());
+}
+
+TEST(HostText, TheUpdaterFollowsTheLanguagePacksGrammar) {
+    TypingFixture f;
+    std::ifstream in(std::string(VANTLE_TEST_FIXTURES) + "/grammar/en-US.json");
+    Json::Value settings;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    ASSERT_TRUE(Json::parseFromStream(builder, in, &settings, &errors)) << errors;
+    f.controller->initializeGrammarRules(settings);
+    f.startSession("Hello ", 6);
+    f.event([&] {
+        f.controller->batchEditWithBlock("symbol", [&] {
+            VNTCUpdater& updater = f.controller->getUpdater();
+            VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
+            mark->addCharacter(kVNNoPoint, ",", 0, nullptr);
+            updater.processPhrase(
+                *f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ","), false);
+            // The space before the comma moves behind it.
+            EXPECT_EQ(updater.getResultingText(), VNUnicodeString("Hello, "));
+            EXPECT_EQ(updater.getRegionStart(), 0);
+            EXPECT_EQ(updater.getRegionEnd(), 6);
+            f.controller->setComposingRegion(updater.getRegionStart(), updater.getRegionEnd());
+            f.controller->setComposingText(updater.getResultingText());
+            f.controller->setUserCursor(updater.getCursorTarget(), "test");
+            f.controller->getTextBlockCursor()->updateToPosition(updater.getCursorTarget(),
+                                                                 f.host);
+        });
+    });
+    EXPECT_EQ(f.host.text(), VNUnicodeString("Hello, "));
+    EXPECT_FALSE(f.controller->getTextBlocks()[0]->getIsSpaceEnabled());
+    EXPECT_TRUE(f.consistent());
+}
+
+TEST(HostText, TheUpdaterPutsAMarkBetweenAWordAndItsSpace) {
+    TypingFixture f;
+    f.startSession("Hello world", 5);
+    VNTCUpdater& updater = f.controller->getUpdater();
+    VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
+    EXPECT_EQ(f.controller->getTextFromTextBlocks(), VNUnicodeString("Hello world"));
+    EXPECT_EQ(f.controller->getTextBlockCursor()->hostPosition(), 5);
+    mark->addCharacter(kVNNoPoint, ",", 0, nullptr);
+    updater.processPhrase(*f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ","), true);
+    EXPECT_EQ(updater.getResultingText(), VNUnicodeString("Hello, "));
+    EXPECT_EQ(updater.getRegionStart(), 0);
+    EXPECT_EQ(updater.getRegionEnd(), 6);
+    EXPECT_EQ(updater.getCursorTarget(), 7);
+    // A preview leaves the blocks alone.
+    EXPECT_TRUE(mark->getIsSpaceEnabled());
+    EXPECT_FALSE(f.controller->getTextBlocks()[0]->getIsSpaceEnabled());
+}
+
+TEST(HostText, TheUpdaterCutsAWordTheCursorStandsIn) {
+    TypingFixture f;
+    f.startSession("abcd", 2);
+    VNTCUpdater& updater = f.controller->getUpdater();
+    VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
+    EXPECT_EQ(mark->getLength(), 0);
+    EXPECT_EQ(f.controller->getTextFromTextBlocks(), VNUnicodeString("abcd"));
+    EXPECT_EQ(f.controller->getTextBlocks().size(), 3u);
+    EXPECT_EQ(f.controller->getTextBlockCursor()->hostPosition(), 2);
+}
+
+// --- The random driver --------------------------------------------------------
+
+struct DriverCase {
+    uint32_t seed;
+    SimulatedHost::Echo echo;
+};
+
+class RandomHostEvents : public ::testing::TestWithParam<DriverCase> {};
+
+TEST_P(RandomHostEvents, TheOracleHolds) {
+    TypingFixture f(GetParam().echo);
+    f.candidates.defaultAnswer = {"alpha", "beta", "gamma"};
+    f.candidates.script("a", {"A", "an", "as"});
+    f.startSession("Start here. a b", 6);
+    RandomTypingDriver driver(f, GetParam().seed);
+    driver.addStandardActions();
+    EXPECT_TRUE(driver.run(3000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomHostEvents,
+                         ::testing::Values(DriverCase{1, SimulatedHost::Echo::AfterEvent},
+                                           DriverCase{2, SimulatedHost::Echo::AfterEvent},
+                                           DriverCase{3, SimulatedHost::Echo::Immediate},
+                                           DriverCase{4, SimulatedHost::Echo::Immediate}),
+                         [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
+
+} // namespace
