@@ -140,17 +140,18 @@ VNUnicodeString VNTextBlock::matchCase(const VNUnicodeString& word) const {
         if (e != u'\'' && e != u'-') {
             if (result[i] == u'\'' || result[i] == u'-') ++i;
             if (i >= result.size()) break;
+            VNUnicodeString current(result);
+            VNUnicodeString grapheme = current.graphemeAtIndex(static_cast<int>(i));
             if (entered.isGraphemeAtIndexUpperCase(static_cast<int>(j))) {
-                VNUnicodeString current(result);
-                VNUnicodeString grapheme = current.graphemeAtIndex(static_cast<int>(i));
                 VNUnicodeString upper = grapheme.upperCaseString();
                 // Only a same-length upper-case form is written: one that
                 // grows ("ß" to "SS") would overrun the next letters.
-                if (upper.length() == grapheme.length()) {
+                if (upper.length() == grapheme.length())
                     result.replace(i, grapheme.length(), upper.units());
-                    i += grapheme.length() - 1;
-                }
             }
+            // A grapheme of several units (an emoji, a letter with a mark) is
+            // passed whole, so no later letter lands inside it.
+            if (!grapheme.empty()) i += grapheme.length() - 1;
             j += static_cast<size_t>(entered.lengthOfNextGraphemeAt(static_cast<int>(j))) - 1;
         }
         ++i;

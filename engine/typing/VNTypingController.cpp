@@ -16,6 +16,7 @@
 #include "VNLocale.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
+#include "VNUserDictionary.h"
 #include "VantleListenerInterface.h"
 
 namespace {
@@ -84,6 +85,8 @@ VNTypingController::VNTypingController(VantleListenerInterface& l, VNCandidateSo
     communicator = std::make_shared<TextProc::TokenCommunicator>();
     installBuiltInGrammars();
     consistencyChecker = std::make_unique<VNConsistencyChecker>(listener, *this);
+    autoLearn = std::make_unique<VNAutoLearn>(source, dataCollector, listener);
+    setUserDictionary(&VNUserDictionary::shared());
     populateSpecialVectors();
     auto* block = new VNTextBlock();
     textBlocks.push_back(block);
