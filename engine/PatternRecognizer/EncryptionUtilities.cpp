@@ -14,10 +14,14 @@ const EVP_CIPHER* cipherForKey(const char* key, size_t& keyLength) {
     if (!key) return nullptr;
     keyLength = std::strlen(key);
     switch (keyLength) {
-    case 16: return EVP_aes_128_cbc();
-    case 24: return EVP_aes_192_cbc();
-    case 32: return EVP_aes_256_cbc();
-    default: return nullptr;
+    case 16:
+        return EVP_aes_128_cbc();
+    case 24:
+        return EVP_aes_192_cbc();
+    case 32:
+        return EVP_aes_256_cbc();
+    default:
+        return nullptr;
     }
 }
 
@@ -63,8 +67,7 @@ bool EncryptionUtilities::cbc(bool encrypt, const char* key, const unsigned char
     return runCipher(encrypt, key, iv, in, out, n);
 }
 
-void* EncryptionUtilities::encrypt(const void* data, size_t n, size_t& outLength,
-                                   const char* key) {
+void* EncryptionUtilities::encrypt(const void* data, size_t n, size_t& outLength, const char* key) {
     outLength = 0;
     size_t keyLength = 0;
     if (!cipherForKey(key, keyLength) || (n > 0 && !data)) return nullptr;
@@ -72,7 +75,8 @@ void* EncryptionUtilities::encrypt(const void* data, size_t n, size_t& outLength
     auto* buffer = static_cast<unsigned char*>(std::calloc(total, 1));
     if (!buffer) return nullptr;
     uint64_t plainLength = n;
-    for (int i = 0; i < 8; ++i) buffer[i] = static_cast<unsigned char>(plainLength >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        buffer[i] = static_cast<unsigned char>(plainLength >> (8 * i));
     if (n > 0) std::memcpy(buffer + 16, data, n);
     if (!runCipher(true, key, kZeroIV, buffer, buffer, total)) {
         std::free(buffer);
@@ -89,7 +93,8 @@ void* EncryptionUtilities::decrypt(void* data, size_t n, size_t& plainLength, co
     auto* bytes = static_cast<unsigned char*>(data);
     if (!runCipher(false, key, kZeroIV, bytes, bytes, n)) return nullptr;
     uint64_t stored = 0;
-    for (int i = 0; i < 8; ++i) stored |= uint64_t(bytes[i]) << (8 * i);
+    for (int i = 0; i < 8; ++i)
+        stored |= uint64_t(bytes[i]) << (8 * i);
     if (stored > n - 16) return nullptr;
     plainLength = size_t(stored);
     return bytes + 16;

@@ -15,7 +15,9 @@ std::vector<std::string> VNAsyncDawgManager::toUTF8(const std::vector<VNUnicodeS
     return out;
 }
 
-bool VNAsyncDawgManager::addWord(const VNUnicodeString& word) { return addWords({word}); }
+bool VNAsyncDawgManager::addWord(const VNUnicodeString& word) {
+    return addWords({word});
+}
 
 bool VNAsyncDawgManager::addWords(const std::vector<VNUnicodeString>& words) {
     bool changed = builder_.addWordsFromVector(toUTF8(words));
@@ -23,7 +25,9 @@ bool VNAsyncDawgManager::addWords(const std::vector<VNUnicodeString>& words) {
     return changed;
 }
 
-bool VNAsyncDawgManager::removeWord(const VNUnicodeString& word) { return removeWords({word}); }
+bool VNAsyncDawgManager::removeWord(const VNUnicodeString& word) {
+    return removeWords({word});
+}
 
 bool VNAsyncDawgManager::removeWords(const std::vector<VNUnicodeString>& words) {
     bool changed = builder_.removeWordsFromVector(toUTF8(words));

@@ -44,7 +44,8 @@ private:
 // their digests, from the last one back).
 void computeDigest(Node& node, const std::vector<uint8_t>& laterSiblings, Sha1& sha) {
     std::vector<Node*> children;
-    for (Node* child = node.firstChild; child; child = child->nextSibling) children.push_back(child);
+    for (Node* child = node.firstChild; child; child = child->nextSibling)
+        children.push_back(child);
     std::vector<uint8_t> sequence;
     sequence.reserve(children.size() * 20 + 3 + laterSiblings.size());
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -82,7 +83,8 @@ using HeightSet = std::set<Node*, ByDigestThenFirstThenIdentity>;
 
 // Walks every node reachable from the root once, calling f(node); descends
 // below a node only when descend(node) says so.
-template <typename F, typename D> void walkReachable(Node& root, uint32_t mark, F&& f, D&& descend) {
+template <typename F, typename D>
+void walkReachable(Node& root, uint32_t mark, F&& f, D&& descend) {
     std::vector<Node*> stack{&root};
     while (!stack.empty()) {
         Node* node = stack.back();
@@ -105,15 +107,16 @@ void collectHeight(Node& root, uint8_t height, uint32_t mark, HeightSet& out) {
         [&](Node* node) { return node->height > height; });
 }
 
-
 // Replaces the list that begins at the first child `replaced` by the tail of
 // the kept list that begins at `kept`: every parent whose children list began
 // at a node of the replaced list now begins at the corresponding node of the
 // kept list. The replaced nodes are unreachable afterwards.
 void replaceList(Node* replaced, Node* kept, HeightSet& set) {
     size_t replacedLength = 0, keptLength = 0;
-    for (Node* n = replaced; n; n = n->nextSibling) ++replacedLength;
-    for (Node* n = kept; n; n = n->nextSibling) ++keptLength;
+    for (Node* n = replaced; n; n = n->nextSibling)
+        ++replacedLength;
+    for (Node* n = kept; n; n = n->nextSibling)
+        ++keptLength;
     if (replacedLength != keptLength) return; // not equal after all: keep both
     for (Node *x = replaced, *y = kept; x; x = x->nextSibling, y = y->nextSibling) {
         for (Node* parent : x->parents) {
@@ -160,7 +163,8 @@ bool number(Node& node, int& next, uint32_t limit) {
 }
 
 void appendWord(VNDAWGBuilder::Bytes& out, uint32_t word) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(word >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(word >> (8 * i)));
 }
 
 bool encodeNodes(Node& root, int count, uint32_t mark, VNDAWGBuilder::Bytes& out) {
@@ -169,8 +173,10 @@ bool encodeNodes(Node& root, int count, uint32_t mark, VNDAWGBuilder::Bytes& out
     walkReachable(
         root, mark,
         [&](Node* node) {
-            if (node->index <= 0 || node->index > count) numbered = false;
-            else byIndex[size_t(node->index)] = node;
+            if (node->index <= 0 || node->index > count)
+                numbered = false;
+            else
+                byIndex[size_t(node->index)] = node;
         },
         [](Node*) { return true; });
     if (!numbered) return false;
@@ -212,7 +218,9 @@ bool VNDAWGBuilder::addWordLocked(const std::string& word) {
     return words_.insert(word).second;
 }
 
-bool VNDAWGBuilder::removeWordLocked(const std::string& word) { return words_.erase(word) > 0; }
+bool VNDAWGBuilder::removeWordLocked(const std::string& word) {
+    return words_.erase(word) > 0;
+}
 
 bool VNDAWGBuilder::addWord(const std::string& word) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -227,14 +235,16 @@ bool VNDAWGBuilder::removeWord(const std::string& word) {
 bool VNDAWGBuilder::addWordsFromVector(const std::vector<std::string>& words) {
     std::lock_guard<std::mutex> lock(mutex_);
     bool changed = false;
-    for (const auto& word : words) changed = addWordLocked(word) || changed;
+    for (const auto& word : words)
+        changed = addWordLocked(word) || changed;
     return changed;
 }
 
 bool VNDAWGBuilder::removeWordsFromVector(const std::vector<std::string>& words) {
     std::lock_guard<std::mutex> lock(mutex_);
     bool changed = false;
-    for (const auto& word : words) changed = removeWordLocked(word) || changed;
+    for (const auto& word : words)
+        changed = removeWordLocked(word) || changed;
     return changed;
 }
 
@@ -253,7 +263,9 @@ std::set<std::string> VNDAWGBuilder::words() const {
     return words_;
 }
 
-VNDAWGBuilder::Bytes VNDAWGBuilder::build() const { return tryBuild().value_or(Bytes()); }
+VNDAWGBuilder::Bytes VNDAWGBuilder::build() const {
+    return tryBuild().value_or(Bytes());
+}
 
 std::optional<VNDAWGBuilder::Bytes> VNDAWGBuilder::tryBuild() const {
     std::set<std::string> copy;
@@ -297,7 +309,8 @@ std::optional<VNDAWGBuilder::Bytes> VNDAWGBuilder::encode(const std::set<std::st
 
     uint32_t mark = 0;
     size_t longest = sorted.back()->size();
-    for (size_t h = longest; h-- > 0;) mergeHeight(*root, uint8_t(h), ++mark);
+    for (size_t h = longest; h-- > 0;)
+        mergeHeight(*root, uint8_t(h), ++mark);
 
     int next = 1;
     if (nodeLimit < 2 || !number(*root, next, nodeLimit)) return std::nullopt;

@@ -3,12 +3,14 @@
 std::atomic<long> VNDAWGGraphNode::nodesCreated{0};
 std::atomic<long> VNDAWGGraphNode::nodesDestroyed{0};
 
-VNDAWGGraphNode::VNDAWGGraphNode(uint8_t c, uint8_t h, uint64_t s) : letter(c), height(h), serial(s) {
+VNDAWGGraphNode::VNDAWGGraphNode(uint8_t c, uint8_t h, uint64_t s)
+    : letter(c), height(h), serial(s) {
     ++nodesCreated;
 }
 
 VNDAWGGraphNode::~VNDAWGGraphNode() {
-    for (VNDAWGGraphNode* node : registered_) delete node;
+    for (VNDAWGGraphNode* node : registered_)
+        delete node;
     ++nodesDestroyed;
 }
 

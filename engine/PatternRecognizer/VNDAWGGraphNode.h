@@ -33,17 +33,16 @@ public:
 
     // Nodes whose children list begins at this node.
     std::vector<VNDAWGGraphNode*> parents;
-    VNDAWGGraphNode* firstChild = nullptr; // the children list
-    VNDAWGGraphNode* nextSibling = nullptr; // in the list this node was created in
+    VNDAWGGraphNode* firstChild = nullptr;       // the children list
+    VNDAWGGraphNode* nextSibling = nullptr;      // in the list this node was created in
     VNDAWGGraphNode* lastCreatedChild = nullptr; // while the tree is built
     uint8_t letter = 0;
     uint8_t height = 0; // bytes after this one in the longest word through it
     uint8_t flags = 0;
-    int index = -1; // -1 until numbered
+    int index = -1;      // -1 until numbered
     uint64_t serial = 0; // creation order within its build: a stable identity
     std::array<uint8_t, 20> digest{};
     uint32_t visitMark = 0; // the last walk that reached this node
-
 
     static std::atomic<long> nodesCreated;
     static std::atomic<long> nodesDestroyed;

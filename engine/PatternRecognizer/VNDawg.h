@@ -114,7 +114,6 @@ public:
     }
 
 private:
-
     // Whichever holds the image; shared so that copies of a graph stay valid.
     std::shared_ptr<VNFile> file_;
     std::shared_ptr<const std::basic_string<unsigned char>> bytes_;

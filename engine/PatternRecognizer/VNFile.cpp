@@ -35,7 +35,9 @@ VNFile::VNFile(const std::shared_ptr<VNFile>& parent, const VNUnicodeString& nam
     open(true, length);
 }
 
-VNFile::~VNFile() { cleanup(); }
+VNFile::~VNFile() {
+    cleanup();
+}
 
 void VNFile::fail(const char* message) {
     cleanup();
@@ -81,8 +83,8 @@ const unsigned char* VNFile::getContents(bool useMapping) {
             size_t remainder = size_t(start - base);
             size_t mapLength = remainder + length_;
             if (mapLength == 0) mapLength = page;
-            void* map = ::mmap(nullptr, mapLength, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd_,
-                               off_t(base));
+            void* map =
+                ::mmap(nullptr, mapLength, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd_, off_t(base));
             if (map == MAP_FAILED) VN_THROW(FileException, "mmap failed");
             mapBase_ = map;
             mapLength_ = mapLength;
@@ -102,7 +104,8 @@ const unsigned char* VNFile::getContents(bool useMapping) {
         ::close(fd_);
         fd_ = -1;
     }
-    if (!contents_) VN_THROW(FileException, "Internal inconsistency error: this->contents == NULL.");
+    if (!contents_)
+        VN_THROW(FileException, "Internal inconsistency error: this->contents == NULL.");
     return contents_;
 }
 
@@ -158,9 +161,13 @@ std::vector<VNUnicodeString> VNFile::getLines(bool decrypt, bool inflate, const 
     return text.split("\n", -1);
 }
 
-int VNFile::mlockContents() { return ::mlock(contents_, length_); }
+int VNFile::mlockContents() {
+    return ::mlock(contents_, length_);
+}
 
-int VNFile::munlockContents() { return ::munlock(contents_, length_); }
+int VNFile::munlockContents() {
+    return ::munlock(contents_, length_);
+}
 
 void VNFile::cleanup() {
     if (mapped_ && mapBase_) ::munmap(mapBase_, mapLength_);

@@ -11,22 +11,26 @@
 
 namespace {
 
-uint16_t read16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t read16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 uint32_t read32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-uint64_t roundUp4(uint64_t x) { return (x + 3) & ~uint64_t(3); }
+uint64_t roundUp4(uint64_t x) {
+    return (x + 3) & ~uint64_t(3);
+}
 
 const char* const kLanguageTags[] = {
-    "ar-AR", "ar-EG", "az-AZ", "be-BY", "bg-BG", "ca-ES", "cs-CZ", "da-DK", "de-DE", "el-GR",
-    "en-AU", "en-CA", "en-UK", "en-US", "es-ES", "es-LA", "es-US", "et-EE", "eu-ES", "fa-IR",
-    "fi-FI", "fr-CA", "fr-FR", "he-IL", "hi-IN", "hr-BA", "hr-HR", "hu-HU", "hy-AM", "id-ID",
-    "is-IS", "it-IT", "ja-JP", "ka-GE", "kk-KZ", "ko-KR", "ky-KG", "lt-LT", "lv-LV", "mk-MK",
-    "mn-MN", "ms-MY", "nb-NO", "nl-BE", "nl-NL", "no-NO", "pl-PL", "pt-BR", "pt-PT", "ro-RO",
-    "ru-RU", "sk-SK", "sl-SI", "sq-AL", "sr-RS", "sv-SE", "th-TH", "tl-PH", "tr-TR", "uk-UA",
-    "uz-UZ", "vi-VN", "zh-CN"};
+    "ar-AR", "ar-EG", "az-AZ", "be-BY", "bg-BG", "ca-ES", "cs-CZ", "da-DK", "de-DE",
+    "el-GR", "en-AU", "en-CA", "en-UK", "en-US", "es-ES", "es-LA", "es-US", "et-EE",
+    "eu-ES", "fa-IR", "fi-FI", "fr-CA", "fr-FR", "he-IL", "hi-IN", "hr-BA", "hr-HR",
+    "hu-HU", "hy-AM", "id-ID", "is-IS", "it-IT", "ja-JP", "ka-GE", "kk-KZ", "ko-KR",
+    "ky-KG", "lt-LT", "lv-LV", "mk-MK", "mn-MN", "ms-MY", "nb-NO", "nl-BE", "nl-NL",
+    "no-NO", "pl-PL", "pt-BR", "pt-PT", "ro-RO", "ru-RU", "sk-SK", "sl-SI", "sq-AL",
+    "sr-RS", "sv-SE", "th-TH", "tl-PH", "tr-TR", "uk-UA", "uz-UZ", "vi-VN", "zh-CN"};
 static_assert(sizeof kLanguageTags / sizeof kLanguageTags[0] == 63);
 
 } // namespace
@@ -85,10 +89,17 @@ void VNResourceArchive::parseArchiveInfo() {
         if (uint64_t(n) > remaining - 8)
             VN_THROW(PlainException, "info tag value runs past the info block!");
         switch (type) {
-        case kTableOfContents: parseTableOfContents(at + 8, n); break;
-        case kGitCommit: parseGitCommitTag(at + 8, n); break;
-        case kLanguage: parseLanguageTag(at + 8, n); break;
-        default: VN_THROW(PlainException, "unknown tag type!");
+        case kTableOfContents:
+            parseTableOfContents(at + 8, n);
+            break;
+        case kGitCommit:
+            parseGitCommitTag(at + 8, n);
+            break;
+        case kLanguage:
+            parseLanguageTag(at + 8, n);
+            break;
+        default:
+            VN_THROW(PlainException, "unknown tag type!");
         }
         position += 8 + uint64_t(n);
         if (position >= infoLength_) return;
@@ -174,7 +185,8 @@ bool VNResourceArchive::parseJson(VNResourceArchive& archive, std::string name, 
     auto member = archive.VNFileForFileName(name.c_str());
     if (!member || !member->good()) return false;
     std::string text;
-    for (const auto& line : member->getLines(true, false, kVNPackMemberKey)) text += line.utf8String();
+    for (const auto& line : member->getLines(true, false, kVNPackMemberKey))
+        text += line.utf8String();
     Json::CharReaderBuilder builder;
     builder["collectComments"] = true;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());

@@ -36,7 +36,9 @@ struct FileCloser {
 
 } // namespace
 
-bool ZipUtilities::isUsable() { return bindZlib(); }
+bool ZipUtilities::isUsable() {
+    return bindZlib();
+}
 
 void ZipUtilities::setUsableForTesting(bool usable) {
     std::lock_guard<std::mutex> lock(bindingMutex);

@@ -133,29 +133,31 @@ void VNTextBlock::setSuggestions(const std::vector<VNUnicodeString>& list) {
 VNUnicodeString VNTextBlock::matchCase(const VNUnicodeString& word) const {
     const VNUnicodeString& entered = request.textEnteredRef();
     std::u16string result = word.units();
+    // Both texts are walked grapheme by grapheme, so a character of several
+    // units (an emoji, a flag, a combining sequence) is never cut in two.
+    // Upper-case forms are written only at their own length, so every
+    // position of the word stays where it was.
     size_t i = 0;
     size_t j = 0;
+    auto nextInWord = [&](size_t at) {
+        return static_cast<size_t>(word.lengthOfNextGraphemeAt(static_cast<int>(at)));
+    };
     while (i < result.size() && j < entered.length()) {
         char16_t e = entered[j];
         if (e != u'\'' && e != u'-') {
             if (result[i] == u'\'' || result[i] == u'-') ++i;
             if (i >= result.size()) break;
-            VNUnicodeString current(result);
-            VNUnicodeString grapheme = current.graphemeAtIndex(static_cast<int>(i));
             if (entered.isGraphemeAtIndexUpperCase(static_cast<int>(j))) {
+                VNUnicodeString grapheme = word.graphemeAtIndex(static_cast<int>(i));
                 VNUnicodeString upper = grapheme.upperCaseString();
-                // Only a same-length upper-case form is written: one that
-                // grows ("ß" to "SS") would overrun the next letters.
-                if (upper.length() == grapheme.length())
-                    result.replace(i, grapheme.length(), upper.units());
+                // "ß" to "SS" would overrun the next letters: it stays.
+                if (upper.length() == grapheme.length()) result.replace(i, grapheme.length(), upper.units());
             }
-            // A grapheme of several units (an emoji, a letter with a mark) is
-            // passed whole, so no later letter lands inside it.
-            if (!grapheme.empty()) i += grapheme.length() - 1;
-            j += static_cast<size_t>(entered.lengthOfNextGraphemeAt(static_cast<int>(j))) - 1;
+            j += static_cast<size_t>(entered.lengthOfNextGraphemeAt(static_cast<int>(j)));
+        } else {
+            ++j;
         }
-        ++i;
-        ++j;
+        i += nextInWord(i);
     }
     return VNUnicodeString(std::move(result));
 }

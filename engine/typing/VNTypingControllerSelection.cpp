@@ -171,15 +171,13 @@ void VNTypingController::cursorSelectionChanged(int start, int end) {
 }
 
 bool VNTypingController::absorbEcho(int start, int end) {
-    // An echo of the controller's own edits changes nothing: the host holds
-    // the blocks' text with the cursor where the controller put it, and the
-    // composing region the edit left stays as it is.
+    // A host reports every cursor move, the controller's own ones included. A
+    // cursor where the controller put it is such an echo: nothing changes,
+    // not even the composing region the edit left. The host's text is not
+    // read for this; what the host can give of it may be cut short, and edits
+    // from outside arrive as new typing sessions.
     if (start != end || start != userCursorPos || hasSelectedText ||
         textBlockCursor->lostIntegrity(&textBlocks))
-        return false;
-    VNExternalEditorState state = listener.onRequestEditorState();
-    if (!consistencyChecker->isTextBlockTextEqualsToScreenText(state.text) ||
-        state.selectionStart != start || state.selectionEnd != end)
         return false;
     lastSelectionStart = start;
     lastSelectionEnd = end;

@@ -17,11 +17,13 @@ using Bytes = std::basic_string<unsigned char>;
 inline Bytes image(const std::vector<VNDawg::Node>& nodes) {
     Bytes out;
     auto put = [&](uint32_t w) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(w >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<unsigned char>(w >> (8 * i)));
     };
     put(uint32_t(nodes.size() + 1));
     put(0);
-    for (auto n : nodes) put(n);
+    for (auto n : nodes)
+        put(n);
     return out;
 }
 

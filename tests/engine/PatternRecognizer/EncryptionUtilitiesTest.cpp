@@ -31,10 +31,9 @@ TEST(EncryptionUtilities, Aes256CbcKnownAnswer) {
                                    "b2eb05e2c39be9fcda6c19078c6a9d1b");
     auto ivBytes = reinterpret_cast<const unsigned char*>(iv.data());
     std::string out(plain.size(), '\0');
-    ASSERT_TRUE(EncryptionUtilities::cbc(true, key.c_str(), ivBytes,
-                                         reinterpret_cast<const unsigned char*>(plain.data()),
-                                         reinterpret_cast<unsigned char*>(out.data()),
-                                         plain.size()));
+    ASSERT_TRUE(EncryptionUtilities::cbc(
+        true, key.c_str(), ivBytes, reinterpret_cast<const unsigned char*>(plain.data()),
+        reinterpret_cast<unsigned char*>(out.data()), plain.size()));
     EXPECT_EQ(out, expected);
     ASSERT_TRUE(EncryptionUtilities::cbc(false, key.c_str(), ivBytes,
                                          reinterpret_cast<const unsigned char*>(out.data()),
@@ -52,10 +51,9 @@ TEST(EncryptionUtilities, FormatIsHeaderThenPaddedDataInOneChain) {
     plain.replace(16, data.size(), data);
     unsigned char zero[16] = {};
     std::string expected(plain.size(), '\0');
-    ASSERT_TRUE(EncryptionUtilities::cbc(true, key.c_str(), zero,
-                                         reinterpret_cast<const unsigned char*>(plain.data()),
-                                         reinterpret_cast<unsigned char*>(expected.data()),
-                                         plain.size()));
+    ASSERT_TRUE(EncryptionUtilities::cbc(
+        true, key.c_str(), zero, reinterpret_cast<const unsigned char*>(plain.data()),
+        reinterpret_cast<unsigned char*>(expected.data()), plain.size()));
     EXPECT_EQ(EncryptionUtilities::encryptBytes(data, key.c_str()), expected);
 }
 
@@ -66,7 +64,8 @@ TEST(EncryptionUtilities, EncipheredSizes) {
     for (const auto& c : cases) {
         std::string data(c.plain, 'x');
         size_t length = 0;
-        void* out = EncryptionUtilities::encrypt(data.data(), data.size(), length, kVNPackMemberKey);
+        void* out =
+            EncryptionUtilities::encrypt(data.data(), data.size(), length, kVNPackMemberKey);
         ASSERT_NE(out, nullptr);
         EXPECT_EQ(length, c.enciphered) << c.plain;
         EXPECT_EQ(EncryptionUtilities::encryptedLength(c.plain), c.enciphered);
@@ -94,13 +93,13 @@ TEST(EncryptionUtilities, DecryptRefusesMalformedInput) {
     std::string good = EncryptionUtilities::encryptBytes("hello", kVNPackMemberKey);
     size_t plainLength = 0;
     std::string shorter = good.substr(0, 15);
-    EXPECT_EQ(EncryptionUtilities::decrypt(shorter.data(), shorter.size(), plainLength,
-                                           kVNPackMemberKey),
-              nullptr);
+    EXPECT_EQ(
+        EncryptionUtilities::decrypt(shorter.data(), shorter.size(), plainLength, kVNPackMemberKey),
+        nullptr);
     std::string ragged = good + "x";
-    EXPECT_EQ(EncryptionUtilities::decrypt(ragged.data(), ragged.size(), plainLength,
-                                           kVNPackMemberKey),
-              nullptr);
+    EXPECT_EQ(
+        EncryptionUtilities::decrypt(ragged.data(), ragged.size(), plainLength, kVNPackMemberKey),
+        nullptr);
     // Deciphered with the wrong key, the stored length is garbage and exceeds the data.
     EXPECT_FALSE(EncryptionUtilities::decryptBytes(good, "plovern/CASTLE_HARBOR_LAMPS_WIRX"));
     // A stored length beyond n - 16.
@@ -109,18 +108,17 @@ TEST(EncryptionUtilities, DecryptRefusesMalformedInput) {
     std::string forged = header + std::string(16, 'y');
     unsigned char zero[16] = {};
     std::string enciphered(forged.size(), '\0');
-    ASSERT_TRUE(EncryptionUtilities::cbc(true, kVNPackMemberKey, zero,
-                                         reinterpret_cast<const unsigned char*>(forged.data()),
-                                         reinterpret_cast<unsigned char*>(enciphered.data()),
-                                         forged.size()));
+    ASSERT_TRUE(EncryptionUtilities::cbc(
+        true, kVNPackMemberKey, zero, reinterpret_cast<const unsigned char*>(forged.data()),
+        reinterpret_cast<unsigned char*>(enciphered.data()), forged.size()));
     EXPECT_FALSE(EncryptionUtilities::decryptBytes(enciphered, kVNPackMemberKey));
     header[0] = 16;
     forged = header + std::string(16, 'y');
-    ASSERT_TRUE(EncryptionUtilities::cbc(true, kVNPackMemberKey, zero,
-                                         reinterpret_cast<const unsigned char*>(forged.data()),
-                                         reinterpret_cast<unsigned char*>(enciphered.data()),
-                                         forged.size()));
-    EXPECT_EQ(EncryptionUtilities::decryptBytes(enciphered, kVNPackMemberKey), std::string(16, 'y'));
+    ASSERT_TRUE(EncryptionUtilities::cbc(
+        true, kVNPackMemberKey, zero, reinterpret_cast<const unsigned char*>(forged.data()),
+        reinterpret_cast<unsigned char*>(enciphered.data()), forged.size()));
+    EXPECT_EQ(EncryptionUtilities::decryptBytes(enciphered, kVNPackMemberKey),
+              std::string(16, 'y'));
 }
 
 TEST(EncryptionUtilities, KeysAreThirtyTwoCharacters) {

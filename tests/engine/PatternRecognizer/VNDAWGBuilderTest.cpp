@@ -40,7 +40,8 @@ void expectRoundTrip(const Words& words, const std::string& label) {
     ASSERT_EQ(bytes->size(), 4 * (size_t(dawg.nodeCount()) + 1)) << label;
     EXPECT_EQ(dawg.validate(), 0) << label;
     EXPECT_EQ(dawgtest::decode(dawg), words) << label;
-    for (const auto& word : words) EXPECT_TRUE(dawg.containsBytes(word)) << label << ": " << word;
+    for (const auto& word : words)
+        EXPECT_TRUE(dawg.containsBytes(word)) << label << ": " << word;
 }
 
 TEST(VNDAWGBuilder, AddAndRemove) {
@@ -99,13 +100,15 @@ TEST(VNDAWGBuilder, TablesOfSets) {
         {std::string(255, 'z'), "z"},
         {"a", "b", "c", "ab", "bc", "abc", "ba", "cab"},
     };
-    for (size_t i = 0; i < sets.size(); ++i) expectRoundTrip(sets[i], "set " + std::to_string(i));
+    for (size_t i = 0; i < sets.size(); ++i)
+        expectRoundTrip(sets[i], "set " + std::to_string(i));
 }
 
 TEST(VNDAWGBuilder, MinimisesInflectedForms) {
     Words words;
     for (std::string stem : {"walk", "talk", "jump", "play", "look", "call"})
-        for (std::string ending : {"", "s", "ed", "ing", "er", "ers"}) words.insert(stem + ending);
+        for (std::string ending : {"", "s", "ed", "ing", "er", "ers"})
+            words.insert(stem + ending);
     auto dawg = graphOf(words);
     EXPECT_EQ(dawgtest::decode(dawg), words);
     // The endings are one shared sub-graph, so the graph is far smaller than the trie.
@@ -122,7 +125,8 @@ TEST(VNDAWGBuilder, RandomSetsDecodeToThemselves) {
         for (size_t k = 0; k < count; ++k) {
             std::string word;
             size_t length = 1 + random() % maxLength;
-            for (size_t j = 0; j < length; ++j) word.push_back(char('a' + random() % alphabet));
+            for (size_t j = 0; j < length; ++j)
+                word.push_back(char('a' + random() % alphabet));
             words.insert(word);
         }
         expectRoundTrip(words, "round " + std::to_string(round));
@@ -136,7 +140,8 @@ TEST(VNDAWGBuilder, LargerRandomSet) {
     while (words.size() < 5000) {
         std::string word;
         size_t length = 1 + random() % 12;
-        for (size_t j = 0; j < length; ++j) word.push_back(char('a' + random() % 26));
+        for (size_t j = 0; j < length; ++j)
+            word.push_back(char('a' + random() % 26));
         words.insert(word);
     }
     expectRoundTrip(words, "5000 words");

@@ -24,10 +24,14 @@ std::string plainError(const std::function<void()>& body) {
     return "<no PlainException>";
 }
 
-std::string asString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string asString(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // c-a-t, with only cat ending a word.
-Bytes catImage() { return image({n('c', 2, true, false), n('a', 3, true, false), n('t', 0, true, true)}); }
+Bytes catImage() {
+    return image({n('c', 2, true, false), n('a', 3, true, false), n('t', 0, true, true)});
+}
 
 TEST(VNDawg, EmptyGraph) {
     VNDawg dawg;
@@ -57,7 +61,8 @@ TEST(VNDawg, MalformedFilesGiveAnEmptyGraph) {
         EXPECT_TRUE(dawg.empty()) << c.name;
         EXPECT_FALSE(dawg.contains("cat", false, nullptr)) << c.name;
     }
-    EXPECT_EQ(plainError([] { VNDawg dawg(std::shared_ptr<VNFile>{}); }), "Empty dawg file pointer.");
+    EXPECT_EQ(plainError([] { VNDawg dawg(std::shared_ptr<VNFile>{}); }),
+              "Empty dawg file pointer.");
 }
 
 TEST(VNDawg, FromBytesChecksTheSize) {
@@ -97,9 +102,10 @@ TEST(VNDawg, CatTable) {
     struct Case {
         const char* word;
         bool found;
-    } cases[] = {{"cat", true}, {"ca", false}, {"cats", false}, {"c", false}, {"", false},
-                 {"dog", false}, {"at", false}};
-    for (const auto& c : cases) EXPECT_EQ(dawg.contains(c.word, false, nullptr), c.found) << c.word;
+    } cases[] = {{"cat", true}, {"ca", false},  {"cats", false}, {"c", false},
+                 {"", false},   {"dog", false}, {"at", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(dawg.contains(c.word, false, nullptr), c.found) << c.word;
     VNUnicodeString found = "untouched";
     EXPECT_FALSE(dawg.contains("ca", false, &found));
     EXPECT_EQ(found.utf8String(), "untouched");
@@ -111,7 +117,8 @@ TEST(VNDawg, CaseInsensitiveLowersOnlyTheSearchedWord) {
     auto word = [](const std::string& w) {
         std::vector<VNDawg::Node> nodes;
         for (size_t i = 0; i < w.size(); ++i)
-            nodes.push_back(n(w[i], i + 1 < w.size() ? uint32_t(i + 2) : 0, true, i + 1 == w.size()));
+            nodes.push_back(
+                n(w[i], i + 1 < w.size() ? uint32_t(i + 2) : 0, true, i + 1 == w.size()));
         return VNDawg(image(nodes));
     };
     VNDawg rome = word("rome");
@@ -129,7 +136,8 @@ TEST(VNDawg, CaseInsensitiveLowersOnlyTheSearchedWord) {
 
 TEST(VNDawg, NonAsciiIsSearchedByItsBytes) {
     // "é" is C3 A9: one node per byte.
-    VNDawg dawg(image({n('\xC3', 2, true, false), n('\xA9', 0, true, true), n('x', 0, true, true)}));
+    VNDawg dawg(
+        image({n('\xC3', 2, true, false), n('\xA9', 0, true, true), n('x', 0, true, true)}));
     EXPECT_TRUE(dawg.contains(VNUnicodeString("\xC3\xA9"), false, nullptr));
     EXPECT_FALSE(dawg.contains(VNUnicodeString("\xC3"), false, nullptr));
     EXPECT_EQ(dawg.validate(), 5); // node 3 is not reached
@@ -175,7 +183,8 @@ TEST(VNDawg, ValidateCodes) {
         {"unreached", {n('c', 2, true, false), n('a', 0, true, true), n('q', 0, true, true)}, 5},
         {"top-level without word", {n('c', 0, true, false), n('a', 0, true, true)}, 5},
     };
-    for (const auto& c : cases) EXPECT_EQ(VNDawg(image(c.nodes)).validate(), c.code) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(VNDawg(image(c.nodes)).validate(), c.code) << c.what;
 }
 
 TEST(VNDawg, HostileGraphsAreSearchedWithinTheirNodes) {

@@ -26,7 +26,8 @@ std::string fileError(const std::function<void()>& body) {
 
 std::vector<std::string> utf8Lines(const std::vector<VNUnicodeString>& lines) {
     std::vector<std::string> out;
-    for (const auto& line : lines) out.push_back(line.utf8String());
+    for (const auto& line : lines)
+        out.push_back(line.utf8String());
     return out;
 }
 
@@ -38,7 +39,8 @@ TEST(VNFile, MapsAWholeFile) {
     EXPECT_EQ(VNFile::nVNFiles, before + 1);
     EXPECT_EQ(file.getLength(), 11u);
     EXPECT_TRUE(file.good());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.getContents(true)), 11), "hello world");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.getContents(true)), 11),
+              "hello world");
     EXPECT_EQ(file.getContents(false), file.getContents(true)); // fetched once
     EXPECT_EQ(file.getContentsWithOffset(6), file.getContents() + 6);
     EXPECT_EQ(file.getContentsWithOffset(11), file.getContents() + 11);
@@ -110,7 +112,8 @@ TEST(VNFile, GetLinesOfAnEncipheredMember) {
     VNFile view(file, "again", 0, file->getLength());
     EXPECT_EQ(utf8Lines(view.getLines(true, false, kVNPackMemberKey)), expected);
     // The mapping still holds the enciphered bytes.
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->getContents()), member.size()), member);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->getContents()), member.size()),
+              member);
 }
 
 TEST(VNFile, GetLinesPlainKeepsCarriageReturnBeforeLineFeedTogether) {
@@ -144,7 +147,8 @@ TEST(VNFile, MalformedEncipheredMembersRaise) {
 TEST(VNFile, InflateFailureRaises) {
     TempDir dir;
     VNFile file(VNUnicodeString(dir.write("z", "not zlib").string()));
-    EXPECT_EQ(fileError([&] { file.getLines(false, true, nullptr); }), "Failed to decompress file.");
+    EXPECT_EQ(fileError([&] { file.getLines(false, true, nullptr); }),
+              "Failed to decompress file.");
 }
 
 TEST(VNFile, LockAndCleanup) {

@@ -55,14 +55,16 @@ TEST_F(ArchiveTest, HeaderChecks) {
         {"magic", "VNsb" + valid.substr(4), "invalid magic number in header!"},
         {"major 2", format::header(0, 0, 2, 0), "version.major != 3"},
         {"info past end", format::header(1, 0), "invalid info length!"},
-        {"padding past end", format::header(5, 0) + std::string(5, '\xFF'), "invalid contents padding!"},
+        {"padding past end", format::header(5, 0) + std::string(5, '\xFF'),
+         "invalid contents padding!"},
         {"contents past end", format::header(0, 1), "invalid contents length!"},
         {"contents past end after info", format::header(4, 4) + std::string(4, '\xFF') + "abc",
          "invalid contents length!"},
         {"huge info", format::header(0xFFFFFFFF, 0), "invalid info length!"},
         {"huge contents", format::header(0, 0xFFFFFFFF), "invalid contents length!"},
     };
-    for (const auto& c : cases) EXPECT_EQ(failure(c.bytes), c.message) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(failure(c.bytes), c.message) << c.what;
 }
 
 TEST_F(ArchiveTest, SmallestValidArchive) {
@@ -87,7 +89,8 @@ TEST_F(ArchiveTest, MinorVersionIsReported) {
 TEST_F(ArchiveTest, InfoOfFiveBytesMustBeFiller) {
     // L = 5: no tag fits, the five bytes must be 0xFF, the contents start at 24.
     std::string contents = "DATA";
-    std::string bytes = format::header(5, 4) + std::string(5, '\xFF') + std::string(3, '\0') + contents;
+    std::string bytes =
+        format::header(5, 4) + std::string(5, '\xFF') + std::string(3, '\0') + contents;
     EXPECT_EQ(failure(bytes), "<opened>");
     std::string bad = bytes;
     bad[18] = 0;
@@ -108,14 +111,16 @@ TEST_F(ArchiveTest, TagChecks) {
         const char* message;
     } cases[] = {
         {"unknown tag", withInfo(format::tag(9, "xxxx")), "unknown tag type!"},
-        {"commit not terminated",
-         format::header(12, 0) + format::tag(2, "abcd"), "git commit not zero terminated!"},
-        {"commit empty", withInfo(format::tag(2, std::string(1, '\0'))), "git commit length is zero!"},
+        {"commit not terminated", format::header(12, 0) + format::tag(2, "abcd"),
+         "git commit not zero terminated!"},
+        {"commit empty", withInfo(format::tag(2, std::string(1, '\0'))),
+         "git commit length is zero!"},
         {"language short", withInfo(format::tag(3, "ab")), "less than four bytes remaining!"},
         {"language not terminated",
          format::header(14, 0) + format::tag(3, std::string(4, '\0') + "en") + "\xFF\xFF",
          "language ID not zero terminated!"},
-        {"language empty", withInfo(format::tag(3, format::language(""))), "language ID length is zero!"},
+        {"language empty", withInfo(format::tag(3, format::language(""))),
+         "language ID length is zero!"},
         {"toc short", withInfo(format::tag(1, "ab")), "less than four bytes remaining!"},
         {"toc count 0", withInfo(format::tag(1, format::tableOfContents({}, 0))), "tocCount == 0!"},
         {"toc count 1 of 2",
@@ -124,16 +129,17 @@ TEST_F(ArchiveTest, TagChecks) {
         {"toc length cut",
          withInfo(format::tag(1, format::tableOfContents({}, 1) + "ab") + std::string(2, '\xFF')),
          "less than four bytes remaining!"},
-        {"toc name empty",
-         format::archive(format::tag(1, format::tableOfContents({{"", 0}})), ""),
+        {"toc name empty", format::archive(format::tag(1, format::tableOfContents({{"", 0}})), ""),
          "file name length is zero!"},
         {"toc name not terminated",
          format::header(18, 0) +
-             format::tag(1, format::tableOfContents({}, 1) + std::string("\0\0\0\0ab", 6)) + "\xFF\xFF",
+             format::tag(1, format::tableOfContents({}, 1) + std::string("\0\0\0\0ab", 6)) +
+             "\xFF\xFF",
          "file name not zero terminated!"},
         // Outside input that earlier readers trusted.
         {"tag value past info",
-         format::header(12, 4) + format::tag(2, "abcdefgh").substr(0, 12) + std::string("gh\0\0", 4),
+         format::header(12, 4) + format::tag(2, "abcdefgh").substr(0, 12) +
+             std::string("gh\0\0", 4),
          "info tag value runs past the info block!"},
         {"member past contents",
          format::archive(format::tag(1, format::tableOfContents({{"a", 5}})), "abcd"),
@@ -142,14 +148,16 @@ TEST_F(ArchiveTest, TagChecks) {
          format::archive(format::tag(1, format::tableOfContents({{"a", 3}, {"b", 2}})), "abcde"),
          "member runs past the contents block!"},
         {"huge member",
-         format::archive(format::tag(1, format::tableOfContents({{"a", 0xFFFFFFFF}, {"b", 1}})), "ab"),
+         format::archive(format::tag(1, format::tableOfContents({{"a", 0xFFFFFFFF}, {"b", 1}})),
+                         "ab"),
          "member runs past the contents block!"},
         {"duplicate names",
          format::archive(format::tag(1, format::tableOfContents({{"a", 1}, {"b", 1}, {"a", 1}})),
                          std::string(12, 'x')),
          "duplicate file name in table of contents!"},
     };
-    for (const auto& c : cases) EXPECT_EQ(failure(c.bytes), c.message) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(failure(c.bytes), c.message) << c.what;
 }
 
 TEST_F(ArchiveTest, TextMayEndAtTheByteAfterItsValue) {
@@ -186,12 +194,11 @@ TEST_F(ArchiveTest, CountAboveEntriesAndOffsets) {
 }
 
 TEST_F(ArchiveTest, LaterTagsReplaceEarlierOnes) {
-    std::string info = format::tag(1, format::tableOfContents({{"old", 1}})) +
-                       format::tag(2, format::gitCommit("first")) +
-                       format::tag(3, format::language("de-DE")) +
-                       format::tag(1, format::tableOfContents({{"new", 2}})) +
-                       format::tag(2, format::gitCommit("second")) +
-                       format::tag(3, format::language("fr-FR"));
+    std::string info =
+        format::tag(1, format::tableOfContents({{"old", 1}})) +
+        format::tag(2, format::gitCommit("first")) + format::tag(3, format::language("de-DE")) +
+        format::tag(1, format::tableOfContents({{"new", 2}})) +
+        format::tag(2, format::gitCommit("second")) + format::tag(3, format::language("fr-FR"));
     auto archive = open(format::archive(info, "ab"));
     ASSERT_EQ(archive->entries().size(), 1u);
     EXPECT_EQ(archive->VNFileForFileName("old"), nullptr);
@@ -205,8 +212,9 @@ TEST_F(ArchiveTest, LanguageTable) {
         const char* tag;
         int index;
     } cases[] = {{"ar-AR", 0}, {"en-US", 13}, {"EN-US", 63}, {"en-us", 63}, {"zh-CN", 62},
-                 {"de-DE", 8}, {"xx-XX", 63}, {"", 63}, {"en", 63}};
-    for (const auto& c : cases) EXPECT_EQ(VNResourceArchive::languageIndex(c.tag), c.index) << c.tag;
+                 {"de-DE", 8}, {"xx-XX", 63}, {"", 63},      {"en", 63}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VNResourceArchive::languageIndex(c.tag), c.index) << c.tag;
 }
 
 TEST_F(ArchiveTest, ViewsOutliveTheArchive) {
@@ -252,7 +260,8 @@ TEST_F(ArchiveTest, EncipheredMemberReadTwiceThroughTwoViews) {
     auto archive = open(pack.bytes());
     auto lines = [&] {
         std::vector<std::string> out;
-        for (auto& l : archive->VNFileForFileName("layout.txt.xxx")->getLines(true, false, kVNPackMemberKey))
+        for (auto& l :
+             archive->VNFileForFileName("layout.txt.xxx")->getLines(true, false, kVNPackMemberKey))
             out.push_back(l.utf8String());
         return out;
     };

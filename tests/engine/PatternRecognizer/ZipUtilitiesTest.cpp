@@ -12,9 +12,9 @@ namespace {
 
 std::string deflateString(const std::string& data, int windowBits = 15) {
     z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8,
-                           Z_DEFAULT_STRATEGY),
-              Z_OK);
+    EXPECT_EQ(
+        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY),
+        Z_OK);
     std::string out(deflateBound(&stream, uLong(data.size())) + 32, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     stream.avail_in = uInt(data.size());
@@ -29,7 +29,8 @@ std::string deflateString(const std::string& data, int windowBits = 15) {
 std::string noise(size_t n) {
     std::mt19937 random(7);
     std::string out(n, '\0');
-    for (auto& c : out) c = char(random() % 7 + 'a');
+    for (auto& c : out)
+        c = char(random() % 7 + 'a');
     return out;
 }
 

@@ -36,6 +36,9 @@ void TypingFixture::userSelects(int start, int end) {
 
 void TypingFixture::outsideEdit(int start, int length, const VNUnicodeString& text) {
     event([&] { host.outsideEdit(start, length, text); });
+    // The host's text changed under the keyboard: the keyboard side starts a
+    // new typing session, as it does at the host's text-did-change notice.
+    if (controller->isTypingSessionActive()) controller->startTypingSession(false);
 }
 
 ::testing::AssertionResult TypingFixture::consistent() const {
@@ -49,6 +52,9 @@ void TypingFixture::outsideEdit(int start, int length, const VNUnicodeString& te
     } catch (const std::exception& e) {
         return ::testing::AssertionFailure() << "cursor integrity: " << e.what();
     }
+    // The engine never cuts a character of the host text in two.
+    if (!(host.text().fixedString() == host.text()))
+        return ::testing::AssertionFailure() << "host text holds a broken UTF-16 sequence";
     if (!controller->isTypingSessionActive()) return ::testing::AssertionSuccess();
     VNUnicodeString blocks = controller->getTextFromTextBlocks();
     if (!(blocks == host.text()))

@@ -38,6 +38,8 @@ public:
     void event(const std::function<void()>& input);
     void userMovesCursor(int position);
     void userSelects(int start, int end);
+    // The application edits the field: the selection change is delivered,
+    // then a new typing session starts, as the keyboard side does.
     void outsideEdit(int start, int length, const VNUnicodeString& text);
 
     // The oracle: the host's text and cursor equal the blocks' text and the

@@ -39,8 +39,8 @@ TEST(HostText, EchoesOfTheControllersOwnPositionChangeNothing) {
     f.startSession("one two", 3);
     f.host.clear();
     f.controller->cursorSelectionChanged(3, 3);
-    // One look at the host, nothing sent, no batch.
-    EXPECT_EQ(f.host.calls(), std::vector<std::string>{"onRequestEditorState()"});
+    // Nothing asked, nothing sent, no batch.
+    EXPECT_TRUE(f.host.calls().empty());
 }
 
 TEST(HostText, ABrokenCursorIsReportedAndRepairedFromTheHost) {
@@ -141,6 +141,23 @@ TEST(HostText, CyclingPunctuation) {
     auto suggestions = f.host.callsNamed("onReceiveSuggestions");
     ASSERT_FALSE(suggestions.empty());
     EXPECT_TRUE(suggestions.back().starts_with("onReceiveSuggestions([\".\",\",\",")) << suggestions.back();
+}
+
+TEST(HostText, GoatModeOffersTheWordsEmoji) {
+    TypingFixture f;
+    f.controller->enableGoatMode();
+    f.candidates.script("pizza", {"pizza", "pizzas"});
+    f.startSession("pizza ", 6);
+    f.event([&] { f.controller->swipeDown(1); });
+    f.event([&] { f.controller->swipeDown(1); });
+    EXPECT_EQ(f.host.text(), VNUnicodeString("\U0001F355 "));
+    EXPECT_TRUE(f.consistent());
+    VNTextBlock* block = f.controller->getTextBlocks()[0];
+    EXPECT_EQ(f.controller->findTBMatchingSuggestions(block->getSuggestions()), block);
+    EXPECT_EQ(f.controller->findTBMatchingSuggestions({"nothing"}), nullptr);
+    f.host.clear();
+    f.controller->updateTextBlockSuggestions(block, {"pasta"});
+    EXPECT_EQ(f.host.callsNamed("onReceiveSuggestions").size(), 1u);
 }
 
 TEST(HostText, NothingToCycle) {
@@ -266,19 +283,23 @@ class RandomHostEvents : public ::testing::TestWithParam<DriverCase> {};
 
 TEST_P(RandomHostEvents, TheOracleHolds) {
     TypingFixture f(GetParam().echo);
-    f.candidates.defaultAnswer = {"alpha", "beta", "gamma"};
+    // Candidates of other lengths and cases, with apostrophes and emoji,
+    // so that cycling moves the text after them about.
+    f.candidates.defaultAnswer = {"alpha", "Beta", "g\u00e4mma", "x\U0001F60Ay", "don't"};
     f.candidates.script("a", {"A", "an", "as"});
     f.startSession("Start here. a b", 6);
     RandomTypingDriver driver(f, GetParam().seed);
     driver.addStandardActions();
-    EXPECT_TRUE(driver.run(3000));
+    EXPECT_TRUE(driver.run(4000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomHostEvents,
                          ::testing::Values(DriverCase{1, SimulatedHost::Echo::AfterEvent},
                                            DriverCase{2, SimulatedHost::Echo::AfterEvent},
                                            DriverCase{3, SimulatedHost::Echo::Immediate},
-                                           DriverCase{4, SimulatedHost::Echo::Immediate}),
+                                           DriverCase{4, SimulatedHost::Echo::Immediate},
+                                           DriverCase{5, SimulatedHost::Echo::AfterEvent},
+                                           DriverCase{6, SimulatedHost::Echo::Immediate}),
                          [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
 
 } // namespace

@@ -95,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // A letter whose capital is longer keeps its form, and the
                       // letters after it stay in place.
                       CaseMatch{"STRASSE", "straße", "STRAßE"},
-                      CaseMatch{"ÉTÉ", "été", "ÉTÉ"}, CaseMatch{"Ab", "a😊b", "A😊b"}),
+                      CaseMatch{"ÉTÉ", "été", "ÉTÉ"}, CaseMatch{"Ab", "a😊b", "A😊b"},
+                      // Characters of several units keep both texts in step.
+                      CaseMatch{"🇫🇷xT", "🇫🇷xt", "🇫🇷xT"}, CaseMatch{"😊AB", "😊ab", "😊AB"},
+                      CaseMatch{"E\u0301T", "e\u0301t", "E\u0301T"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(TextBlock, PointsFollowTypedLettersOnly) {

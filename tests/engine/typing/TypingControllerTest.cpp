@@ -104,8 +104,9 @@ TEST(TypingController, AHostThatEchoesInsideComposingTextIsHandledAfterTheEdit) 
     f.event([&] { f.controller->swipeDown(1); });
     EXPECT_EQ(f.host.text(), VNUnicodeString("the "));
     EXPECT_EQ(f.host.maxBatchDepth(), 1);
-    // The echo is looked at once, after the edit, and found to be one.
-    EXPECT_EQ(count(f.host.calls(), "onRequestEditorState"), 1);
+    // The echo arrived during the edit and changed nothing after it.
+    EXPECT_EQ(count(f.host.calls(), "onRequestEditorState"), 0);
+    EXPECT_EQ(f.host.calls().back(), "onReceiveSuggestions([\"teh\",\"the\",\"tea\"],1,0)");
     EXPECT_TRUE(f.consistent());
 }
 

@@ -24,7 +24,8 @@ std::string bytesOf(VNFile& file) {
 
 std::vector<std::string> linesOf(VNFile& file) {
     std::vector<std::string> out;
-    for (const auto& line : file.getLines(true, false, kVNPackMemberKey)) out.push_back(line.utf8String());
+    for (const auto& line : file.getLines(true, false, kVNPackMemberKey))
+        out.push_back(line.utf8String());
     return out;
 }
 
@@ -54,7 +55,8 @@ TEST(PackWriter, TinyPackOpensAndEveryMemberReadsBack) {
     EXPECT_EQ(archive.getGitCommit(), "0123456789abcdef");
     EXPECT_EQ(archive.getLanguageNumber(1), 2);
     ASSERT_EQ(archive.entries().size(), 4u);
-    for (const auto& entry : archive.entries()) EXPECT_EQ(entry.offset % 4, 0u) << entry.name;
+    for (const auto& entry : archive.entries())
+        EXPECT_EQ(entry.offset % 4, 0u) << entry.name;
 
     Json::Value settings;
     ASSERT_TRUE(VNResourceArchive::parseJson(archive, "engine/settings.json.xxx", settings));
@@ -64,7 +66,8 @@ TEST(PackWriter, TinyPackOpensAndEveryMemberReadsBack) {
     auto layout = archive.VNFileForFileName("keyboards/letters.txt.xxx");
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->getLength(), EncryptionUtilities::encryptedLength(std::strlen(kLayout)));
-    auto rows = std::vector<std::string>{"q w e r t y u i o p", "a s d f g h j k l", "z x c v b n m"};
+    auto rows =
+        std::vector<std::string>{"q w e r t y u i o p", "a s d f g h j k l", "z x c v b n m"};
     EXPECT_EQ(linesOf(*layout), rows);
     EXPECT_EQ(linesOf(*archive.VNFileForFileName("keyboards/letters.txt.xxx")), rows);
 
@@ -142,14 +145,16 @@ TEST(PackWriter, MalformedArchivesFailCleanly) {
             for (const auto& entry : archive.entries()) {
                 auto member = archive.VNFileForFileName(entry.name);
                 ASSERT_TRUE(member);
-                EXPECT_LE(member->getStartOffset() + int64_t(member->getLength()), int64_t(bytes.size()));
+                EXPECT_LE(member->getStartOffset() + int64_t(member->getLength()),
+                          int64_t(bytes.size()));
             }
             ++opened;
         } catch (const Vantle::PlainException&) {
             ++refused;
         }
     };
-    for (size_t cut = 0; cut < good.size(); cut += 7) attempt(good.substr(0, cut), "cut");
+    for (size_t cut = 0; cut < good.size(); cut += 7)
+        attempt(good.substr(0, cut), "cut");
     uint32_t infoLength = uint32_t(uint8_t(good[8])) | uint32_t(uint8_t(good[9])) << 8;
     for (size_t i = 0; i < 16 + infoLength; ++i) {
         std::string flipped = good;

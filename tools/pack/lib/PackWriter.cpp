@@ -20,7 +20,8 @@ void put16(std::string& out, uint16_t value) {
 }
 
 void put32(std::string& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(char((value >> (8 * i)) & 0xFF));
 }
 
 std::string header(uint32_t infoLength, uint32_t contentsLength, uint16_t major, uint16_t minor) {
@@ -64,9 +65,13 @@ std::string language(const std::string& tag, uint16_t n0, uint16_t n1) {
     return out;
 }
 
-std::string gitCommit(const std::string& commit) { return commit + std::string(1, '\0'); }
+std::string gitCommit(const std::string& commit) {
+    return commit + std::string(1, '\0');
+}
 
-std::string padding(size_t n) { return std::string((4 - n % 4) % 4, '\0'); }
+std::string padding(size_t n) {
+    return std::string((4 - n % 4) % 4, '\0');
+}
 
 std::string archive(const std::string& info, const std::string& contents, uint16_t major,
                     uint16_t minor) {
@@ -96,16 +101,19 @@ void PackWriter::setVersion(uint16_t major, uint16_t minor) {
 void PackWriter::addRawMember(const std::string& name, std::string_view bytes) {
     if (name.empty()) throw std::invalid_argument("pack member name is empty");
     if (name.find('\0') != std::string::npos)
-        throw std::invalid_argument("pack member name holds a NUL: " + name.substr(0, name.find('\0')));
+        throw std::invalid_argument("pack member name holds a NUL: " +
+                                    name.substr(0, name.find('\0')));
     if (bytes.size() > UINT32_MAX) throw std::invalid_argument("pack member too large: " + name);
-    if (!names_.insert(name).second) throw std::invalid_argument("pack member added twice: " + name);
+    if (!names_.insert(name).second)
+        throw std::invalid_argument("pack member added twice: " + name);
     members_.push_back({name, std::string(bytes)});
 }
 
 void PackWriter::addMember(const std::string& name, std::string_view bytes) {
     static const std::string kEnciphered = ".xxx";
-    bool encipher = name.size() >= kEnciphered.size() &&
-                    name.compare(name.size() - kEnciphered.size(), kEnciphered.size(), kEnciphered) == 0;
+    bool encipher =
+        name.size() >= kEnciphered.size() &&
+        name.compare(name.size() - kEnciphered.size(), kEnciphered.size(), kEnciphered) == 0;
     if (!encipher) {
         addRawMember(name, bytes);
         return;
@@ -123,22 +131,27 @@ void PackWriter::addWordGraph(const std::string& name, const std::vector<std::st
                               std::vector<std::string>* refused) {
     std::set<std::string> accepted;
     for (const auto& word : words) {
-        if (VNDAWGBuilder::isAcceptableWord(word)) accepted.insert(word);
-        else if (refused) refused->push_back(word);
+        if (VNDAWGBuilder::isAcceptableWord(word))
+            accepted.insert(word);
+        else if (refused)
+            refused->push_back(word);
     }
     auto graph = VNDAWGBuilder::encode(accepted);
     if (!graph) throw std::runtime_error("word graph too large to encode: " + name);
     addMember(name, *graph);
 }
 
-bool PackWriter::hasMember(const std::string& name) const { return names_.count(name) > 0; }
+bool PackWriter::hasMember(const std::string& name) const {
+    return names_.count(name) > 0;
+}
 
 std::string PackWriter::bytes() const {
     using namespace format;
     std::string info;
     if (!members_.empty()) {
         std::vector<TocEntry> entries;
-        for (const auto& member : members_) entries.push_back({member.name, uint32_t(member.bytes.size())});
+        for (const auto& member : members_)
+            entries.push_back({member.name, uint32_t(member.bytes.size())});
         info += tag(1, tableOfContents(entries));
     }
     if (!gitCommit_.empty()) info += tag(2, gitCommit(gitCommit_));

@@ -1,0 +1,62 @@
+#pragma once
+// The keyboard's setup, as either deliverable can tell it: added in the
+// system settings, the current input mode, and granted full access.
+//
+// Full access is proven across processes: a keyboard with full access can
+// reach the shared suite, where it writes its extension-status key (its
+// process id and start time) when it starts; the containing app looks for
+// the key of the keyboard process that is running now.
+
+#include <NotificationCenter.h>
+#include <ProcessList.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vantle {
+
+inline constexpr const char* VantleFileManagerRestart = "VantleFileManagerRestart";
+inline constexpr const char* VantleFileManagerReset = "VantleFileManagerReset";
+inline constexpr const char* VANTLE_EXTENSION_STATUS_KEY_PREFIX = "com.vantle.extensionStatus.";
+inline constexpr const char* VANTLE_SYSTEM_KEYBOARDS_KEY = "AppleKeyboards";
+
+class VantleExtensionSetupStatus {
+public:
+    VantleExtensionSetupStatus() = delete;
+
+    // The sender of the status notifications.
+    static const void* statusClass();
+
+    // Call once at start-up. In the containing app it follows the current
+    // input mode and takes a first look at once; elsewhere it does nothing.
+    static void load();
+    static void somethingChanged(const Notification& notification);
+
+    static bool isExtensionActive();
+    static bool hasExtensionBeenActive();
+    static bool isAddedToSettings();
+
+    // Containing app only (raises NamedException "hasFullAccessLogicError"
+    // elsewhere). A decided answer is kept for the rest of the process.
+    static bool extensionHasFullAccessFromContainer();
+    static bool _extensionHasFullAccessFromContainer(bool& decided);
+
+    // Keyboard only (raises "hasFullAccessLogicError" elsewhere); probed
+    // once per process.
+    static bool extensionHasFullAccessFromExtension();
+    static bool _extensionHasFullAccessFromExtension();
+
+    // The status key of the running keyboard process: the first process
+    // that runs as this user from the installed keyboard executable.
+    static std::optional<std::string> extensionPidAndTimestampKey();
+    static std::optional<ProcessRecord> runningKeyboard();
+    static std::string statusKeyFor(const ProcessRecord& record);
+
+    // The installed keyboard executable: "vantle-keyboard" next to the
+    // running program unless configured otherwise.
+    static std::filesystem::path keyboardExecutable();
+    static void setKeyboardExecutable(std::filesystem::path executable);
+};
+
+} // namespace vantle
