@@ -356,6 +356,9 @@ private:
     // The cursor stands after a word but before its space: it moves over
     // the space in the model and the host, to where the next block starts.
     void stepOverTrailingSpace();
+    // The current block when it can take text at the cursor; for an empty
+    // block whose space follows the cursor, a new block before it.
+    VNTextBlock* openBlockBeforeOwnSpace();
     void applySymbol(const VNUnicodeString& symbol, CGPoint point);
     std::unique_ptr<VNAutoLearn> autoLearn;
     VNUserDictionary* userDictionary = nullptr;

@@ -28,7 +28,7 @@ void VNTypingController::enterSwipe(float velocity) {
         // first, so the model and the host agree on where the break goes.
         splitTextBlockAtCursor();
         stepOverTrailingSpace();
-        VNTextBlock* b = textBlockCursor->getCurrentTextBlock();
+        VNTextBlock* b = openBlockBeforeOwnSpace();
         VNUnicodeString spoken;
         if (b->getLength() > 0 || b->getIsSpaceEnabled()) {
             if (textBlockCursor->getIndexInTextBlock() == 0 && b->getLength() > 0) {
@@ -46,15 +46,7 @@ void VNTypingController::enterSwipe(float velocity) {
             }
             spoken = textBlockCursor->getPreviousTextBlock()->getText() + ", ";
         }
-        VNTextBlock* line = textBlockCursor->getCurrentTextBlock();
-        if (line->getLength() == 0 && line->getIsSpaceEnabled()) {
-            // An empty block's space is after the cursor: the break goes in
-            // a block of its own before it.
-            line = new VNTextBlock();
-            textBlocks.insert(
-                textBlocks.begin() + textBlockCursor->getIndexOfCurrentTextBlockInVector(), line);
-            textBlockCursor->set(line, 0);
-        }
+        VNTextBlock* line = openBlockBeforeOwnSpace();
         setComposingRegion(userCursorPos, userCursorPos);
         if (fieldAction == kEmoticonFieldAction) {
             createEmoticonTextBlock();
@@ -74,6 +66,18 @@ void VNTypingController::enterSwipe(float velocity) {
         sendSpacebarState(false);
         printTextBlocks(false);
     });
+}
+
+VNTextBlock* VNTypingController::openBlockBeforeOwnSpace() {
+    VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
+    if (current->getLength() > 0 || !current->getIsSpaceEnabled()) return current;
+    // An empty block's space is after the cursor: what is typed goes into a
+    // block of its own before it.
+    auto* fresh = new VNTextBlock();
+    textBlocks.insert(textBlocks.begin() + textBlockCursor->getIndexOfCurrentTextBlockInVector(),
+                      fresh);
+    textBlockCursor->set(fresh, 0);
+    return fresh;
 }
 
 void VNTypingController::createEmoticonTextBlock() {

@@ -121,11 +121,11 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
         if (index != block->getLength() || block->isCorrected()) block->setIsUserEditedText(true);
         const int oldLength = block->getLength();
         prepareTextBlockToRecieveOrRemoveCharacters(block);
-        // The word is rewritten as a whole below; the host must be replacing
-        // exactly its old range, whatever the region was left at before.
+        // The word is rewritten as a whole below, so the host must replace
+        // exactly its old range. The region is sent again each time: the
+        // host drops it whenever the user places the cursor.
         const int wordStart = userCursorPos - index;
-        if (correctionMode == VNCorrectionMode_NORMAL &&
-            (composingRegionStart != wordStart || composingRegionEnd != wordStart + oldLength))
+        if (correctionMode == VNCorrectionMode_NORMAL)
             setComposingRegion(wordStart, wordStart + oldLength);
 
         block->addCharacter(point, ch, index, candidateSource ? candidateSource->getKeyboard() : nullptr);
@@ -193,8 +193,12 @@ void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint poin
                 current->setSuggestionIndex(0);
             if (!current->getIsSpaceEnabled()) {
                 const int before = current->getLength();
+                const int start = userCursorPos - textBlockCursor->getIndexInTextBlock();
+                setComposingRegion(start, start + before);
                 correctEnteredText(current, false);
                 const int d = current->getLength() - before;
+                // The cursor stays at the end of the word it closes.
+                textBlockCursor->setIndexInTextBlock(current->getLength());
                 accountForLenghthDiffWhenCorrectingWords(d);
                 expectCursorUpdates("handleNonQWERTYCharacter-lengthAdj", d);
             }
@@ -261,8 +265,9 @@ void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint poin
         }
         prepareTextBlockToRecieveOrRemoveCharacters(punc);
         punc->addCharacter(point, symbol, 0, keyboardModel);
-        if (spaceMoves) {
-            // The word's space is written again after the emoji.
+        if (punc->getIsSpaceEnabled()) {
+            // The block's own space is after the cursor: it is written again
+            // after the emoji.
             setComposingRegion(userCursorPos, userCursorPos + 1);
             n -= 1;
             userCursorPos += 1;
