@@ -434,6 +434,8 @@ void VNTypingController::startTypingSessionWithExtra(bool trackCursorUpdates, VN
     lastDeletedWord.clear();
     lastDeletedWordEntered.clear();
     parseExistingText(VNUnicodeString(), -1, false);
+    // The case of the first letter follows from where the cursor landed.
+    updateShiftState(false);
     sendSpacebarState(true);
     if (dataCollector && dataCollector->isDataCollectionEnabled()) {
         bool spaceBreaks = candidateSource && candidateSource->getSpaceBreaksEnabled();

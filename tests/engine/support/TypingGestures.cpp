@@ -1,5 +1,9 @@
 #include "TypingGestures.h"
 
+#include <fstream>
+
+#include <json/reader.h>
+
 namespace vantle::test {
 
 bool RecordingUserDictionary::addWord(const VNUnicodeString& word) {
@@ -50,6 +54,22 @@ void backspaceKey(TypingFixture& f) {
 
 void enter(TypingFixture& f) {
     f.event([&] { f.controller->enterSwipe(1); });
+}
+
+void usePunctuationRules(TypingFixture& f, const std::string& path) {
+    std::ifstream in(path);
+    Json::Value settings;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    ASSERT_TRUE(Json::parseFromStream(builder, in, &settings, &errors)) << path << ": " << errors;
+    f.controller->initializeGrammarRules(settings);
+    f.controller->setPunctuationSpaceMode(VNPunctuationSpaceMode_SETTINGS);
+}
+
+int count(const SimulatedHost& host, const std::string& name) {
+    int n = 0;
+    for (const std::string& call : host.calls()) n += call.starts_with(name + "(") ? 1 : 0;
+    return n;
 }
 
 } // namespace gestures

@@ -3,6 +3,7 @@
 // and emoji as the keyboard sends them, a recording user dictionary, and the
 // random driver's actions for all of them.
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,21 @@ void swipeLeft(TypingFixture& f, float velocity = 1);
 // The backspace key: the back-and-forth path.
 void backspaceKey(TypingFixture& f);
 void enter(TypingFixture& f);
+
+// A language pack's punctuation rules, in force as after a language load
+// (punctuation-space mode 2).
+void usePunctuationRules(TypingFixture& f, const std::string& settingsPath);
+#ifdef VANTLE_TEST_FIXTURES
+inline void useEnglishPunctuationRules(TypingFixture& f) {
+    usePunctuationRules(f, std::string(VANTLE_TEST_FIXTURES) + "/grammar/en-US.json");
+}
+#endif
+
+// The host's text as UTF-8, so that failures show it.
+inline std::string hostText(const TypingFixture& f) { return f.host.text().utf8String(); }
+
+// How often the host saw a callback, by name.
+int count(const SimulatedHost& host, const std::string& name);
 
 } // namespace gestures
 
