@@ -422,9 +422,8 @@ bool VNTypingController::checkTextBlockForSplittage(int i) {
     second->setMemo(memo);
     textBlocks[static_cast<size_t>(i)] = first;
     textBlocks.insert(textBlocks.begin() + i + 1, second);
-    // The cursor is placed again from the host's textBlockCursor->
-    if (textBlockCursor->getCurrentTextBlock() == nullptr) resetTextBlockCursor(first, i, 0);
-    else textBlockCursor->set(textBlockCursor->getCurrentTextBlock(), 0);
+    // The cursor is placed again from the host's cursor.
+    resetTextBlockCursor(first, i, 0);
     updateTextBlockCursorBasedOnCursorPosition(-1);
     printTextBlocks(false);
     auto [start, end] = regionForTB(textBlockCursor->getCurrentTextBlock(), false);

@@ -204,7 +204,7 @@ void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint poin
             }
         }
     }
-    // Plain and emoji symbols are inserted at the textBlockCursor->
+    // Plain and emoji symbols are inserted at the cursor.
     setComposingRegion(userCursorPos, userCursorPos);
 
     // The cursor stands after the word but before its space: the symbol goes
@@ -222,10 +222,6 @@ void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint poin
         punc = current = fresh;
     }
 
-    const auto [firstStart, firstEnd] = regionForTB(first, false);
-    (void)firstStart;
-    const bool keepSpace = firstEnd < userCursorPos && first->getIsSpaceEnabled();
-
     const TextProc::TokenGrammar* grammar = getGrammar(punctuationSpaceMode, symbol);
 
     if ((!emoji && (autoCorrectOff || grammar == nullptr)) || (emoji && autoCorrectOff)) {
@@ -236,9 +232,11 @@ void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint poin
         prepareTextBlockToRecieveOrRemoveCharacters(punc);
         punc->addCharacter(point, symbol, 0, keyboardModel);
         userCursorPos += n;
-        // A space of the block itself is still after the host's cursor, so
-        // it can only move behind the new block.
-        addSymbolsTextBlock(keepSpace && !punc->getIsSpaceEnabled());
+        // The symbol went in at the start of its block, so a space of that
+        // block is still after the host's cursor: it can only move behind
+        // the block that follows (a space before the cursor belongs to the
+        // block before, whatever is kept here).
+        addSymbolsTextBlock(false);
     } else if (!emoji) {
         VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
         prepareTextBlockToRecieveOrRemoveCharacters(mark);

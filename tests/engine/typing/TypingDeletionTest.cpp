@@ -164,6 +164,23 @@ TEST(TypingDeletion, ACursorFoundInsideABlockDeletesACharacterThere) {
     EXPECT_TRUE(f.consistent());
 }
 
+TEST(TypingDeletion, ABrokenCursorIsReportedAndRebuiltBeforeTheDeletion) {
+    TypingFixture f;
+    f.startSession("cafe\u0301 secret", 5);
+    // Inside the accented letter: no grapheme boundary.
+    f.controller->getTextBlockCursor()->setIndexInTextBlock(4);
+    f.host.clear();
+    swipeLeft(f);
+    ASSERT_FALSE(f.host.messages().empty());
+    EXPECT_EQ(f.host.messages()[0].first, VNMessageType_ERROR);
+    const std::string& report = f.host.messages()[0].second;
+    EXPECT_TRUE(report.starts_with("VNConsistencyChecker:: Generated at swipeLeft(")) << report;
+    // Typed text stays out of the report unless debug output is on.
+    EXPECT_EQ(report.find("secret"), std::string::npos) << report;
+    EXPECT_EQ(hostText(f), "caf secret");
+    EXPECT_TRUE(f.consistent());
+}
+
 TEST(TypingDeletion, QuotesAlternateAgainAfterADeletion) {
     TypingFixture f;
     useEnglishPunctuationRules(f);
