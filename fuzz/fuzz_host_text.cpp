@@ -35,7 +35,8 @@ public:
     void onCapitalizationModeChanged(VNCapitalizationMode) override {}
     void onMessageReceived(VNMessageType, const VNUnicodeString&) override {}
     void onDictionaryModified(VNDictionaryChangeEvent, const VNUnicodeString&) override {}
-    void onReceiveSuggestions(const std::vector<VNUnicodeString>&, int, VNSuggestionsType) override {}
+    void onReceiveSuggestions(const std::vector<VNUnicodeString>&, int,
+                              VNSuggestionsType) override {}
     void onSelectedSuggestionChanged(int) override {}
 };
 

@@ -7,9 +7,13 @@
 
 using VNScoredWordsCorrectionsType = int32_t;
 
-// How a candidate was reached. Plain decodes and transpositions keep the
-// values the candidate records have always used; the two further searches use
-// bits of their own so that a candidate can carry both marks at once.
+// How a candidate was reached; every candidate carries exactly one of these.
+// Plain decodes and transpositions keep the values the candidate records have
+// always used; the two further searches take bits of their own. The recognizer
+// tries at most one correction per word: a transposition is never combined
+// with a skipped letter, and neither half of a two-word match skips a letter.
+// A missing-tap candidate also carries kMissingTap in its flag byte 1, which
+// is what the rankers read.
 inline constexpr VNScoredWordsCorrectionsType kVNCorrectionPlain = 0;
 inline constexpr VNScoredWordsCorrectionsType kVNCorrectionTransposition = 8;
 inline constexpr VNScoredWordsCorrectionsType kVNCorrectionSpaceBreak = 16;
@@ -26,10 +30,13 @@ inline constexpr uint8_t kUserWord = 0x01;
 // The word is not in either dictionary (for instance the literal typed text);
 // rankers score it with the models' probability of an unseen word.
 inline constexpr uint8_t kNotInDictionary = 0x02;
-// The match skipped a tap or supplied a letter for which there was no tap.
+// The word holds one letter for which there was no tap (the finger skipped
+// it). Set together with the correction type kVNCorrectionMissingTap.
 inline constexpr uint8_t kMissingTap = 0x04;
 
 // Bits of flag byte 3.
+// The candidate is two words split at a space (correction type
+// kVNCorrectionSpaceBreak, word count 2).
 inline constexpr uint8_t kTwoWordMatch = 0x01;
 } // namespace VNCandidateFlag
 

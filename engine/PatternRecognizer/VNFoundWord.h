@@ -6,9 +6,21 @@
 #include <cstdint>
 
 #include "VNCandidateFlags.h"
+#include "VNKeyTapScore.h"
 #include "VNUnicodeString.h"
 
-// One candidate inside the graph search.
+// A finished word as the graph search met it: its two texts (the word as the
+// graph stores it, twice), its scores and its word flags (flag bytes 1 and 2).
+struct VNDawgCandidate {
+    VNUnicodeString word;
+    VNUnicodeString form;
+    VNDawgCandidateScore score;
+    std::array<uint8_t, 2> flags{};
+};
+
+// One candidate inside the graph search. Its second and third scores are the
+// search's scores with the along-row offset shifted by plus and minus the
+// across-row key distance.
 struct VNDawgScoredWordsResult {
     VNUnicodeString word;
     VNUnicodeString secondWord; // after the space of a two-word match
@@ -19,7 +31,19 @@ struct VNDawgScoredWordsResult {
     float thirdScore = 0;
     VNScoredWordsCorrectionsType correctionType = kVNCorrectionPlain;
     std::array<uint8_t, 3> flags{};
+
+    VNDawgScoredWordsResult() = default;
+    VNDawgScoredWordsResult(const VNDawgCandidate& candidate, VNScoredWordsCorrectionsType type)
+        : word(candidate.word), form(candidate.form), totalScore(candidate.score.totalScore),
+          secondScore(candidate.score.plusShiftScore), thirdScore(candidate.score.minusShiftScore),
+          correctionType(type), flags{candidate.flags[0], candidate.flags[1], 0} {}
 };
+
+// The search's result order: smaller total score first.
+inline bool scoredWordsResultCompare(const VNDawgScoredWordsResult& a,
+                                     const VNDawgScoredWordsResult& b) {
+    return a.totalScore < b.totalScore;
+}
 
 struct VNScoredWords;
 
@@ -42,6 +66,8 @@ struct VNFoundWord {
 
     VNFoundWord() = default;
     explicit VNFoundWord(const VNScoredWords& scored);
+    // A two-word match becomes one text, its words joined by one space.
+    explicit VNFoundWord(const VNDawgScoredWordsResult& result);
 };
 
 // The rankers' working record.
@@ -79,6 +105,19 @@ inline VNFoundWord::VNFoundWord(const VNScoredWords& s)
       wordCount(s.wordCount), flag1(s.flag1), correctionType(s.correctionType),
       score(s.blended()), searchScore(s.score), extra(s.extra), flag2(s.flag2),
       flag3(s.flag3) {}
+
+inline VNFoundWord::VNFoundWord(const VNDawgScoredWordsResult& r)
+    : thirdScore(r.thirdScore), secondScore(r.secondScore), word(r.word), form(r.form),
+      wordCount(r.secondWord.empty() ? 1 : 2), flag1(r.flags[0]),
+      correctionType(uint32_t(r.correctionType)), score(r.totalScore), searchScore(r.totalScore),
+      flag2(r.flags[1]), flag3(r.flags[2]) {
+    if (wordCount == 2) {
+        word += " ";
+        word += r.secondWord;
+        form += " ";
+        form += r.secondForm;
+    }
+}
 
 inline VNScoredWords::VNScoredWords(const VNFoundWord& f)
     : thirdScore(f.thirdScore), secondScore(f.secondScore), word(f.word), form(f.form),

@@ -6,7 +6,8 @@
 #include "VNTypingController.h"
 #include "VantleListenerInterface.h"
 
-bool VNConsistencyChecker::isTextBlockTextEqualsToScreenText(const VNUnicodeString& screenText) const {
+bool VNConsistencyChecker::isTextBlockTextEqualsToScreenText(
+    const VNUnicodeString& screenText) const {
     return typingController.getTextFromTextBlocks() == screenText;
 }
 
@@ -62,5 +63,6 @@ void VNConsistencyChecker::checkCursorPositionVSnumOfTextBlocks(
 }
 
 void VNConsistencyChecker::sendErrorReport(const VNUnicodeString& text) {
-    listener.onMessageReceived(VNMessageType_ERROR, VNUnicodeString("VNConsistencyChecker:: ") + text);
+    listener.onMessageReceived(VNMessageType_ERROR,
+                               VNUnicodeString("VNConsistencyChecker:: ") + text);
 }

@@ -19,12 +19,12 @@ public:
 
     bool isTextBlockTextEqualsToScreenText(const VNUnicodeString& screenText) const;
     bool isTextStillValid(const VNUnicodeString& screenText,
-                          const std::vector<VNTextBlock*>* blocks,
-                          VNTextBlockCursor* cursor) const;
+                          const std::vector<VNTextBlock*>* blocks, VNTextBlockCursor* cursor) const;
     // The reason is diagnostic only.
     void checkTextForConsistencyAndUpdate(const std::string& reason);
     bool areSelectionPositionsValid(int oldStart, int oldEnd, int newStart, int newEnd);
-    void checkCursorPositionVSnumOfTextBlocks(int position, const std::vector<VNTextBlock*>& blocks);
+    void checkCursorPositionVSnumOfTextBlocks(int position,
+                                              const std::vector<VNTextBlock*>& blocks);
     void sendErrorReport(const VNUnicodeString& text);
 
 private:

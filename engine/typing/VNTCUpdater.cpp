@@ -11,11 +11,14 @@ bool endsWithSpace(const VNUnicodeString& text) {
     return !text.empty() && text[text.length() - 1] == u' ';
 }
 
-bool startsWithSpace(const VNUnicodeString& text) { return !text.empty() && text[0] == u' '; }
+bool startsWithSpace(const VNUnicodeString& text) {
+    return !text.empty() && text[0] == u' ';
+}
 
 int leadingSpaces(const VNUnicodeString& text) {
     int n = 0;
-    while (static_cast<size_t>(n) < text.length() && text[static_cast<size_t>(n)] == u' ') ++n;
+    while (static_cast<size_t>(n) < text.length() && text[static_cast<size_t>(n)] == u' ')
+        ++n;
     return n;
 }
 

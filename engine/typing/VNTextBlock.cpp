@@ -60,7 +60,9 @@ std::vector<CGPoint> VNRequestDataHolder::getPoints(bool dropPlaceholders) const
 
 // --- SplittageMemo ---------------------------------------------------------
 
-SplittageMemo::~SplittageMemo() { delete preSplitBlock; }
+SplittageMemo::~SplittageMemo() {
+    delete preSplitBlock;
+}
 
 // --- VNTextBlock -----------------------------------------------------------
 
@@ -80,9 +82,9 @@ void VNTextBlock::addCharacter(CGPoint point, const VNUnicodeString& ch, int ind
     // character adds nothing, not even a placeholder point.
     if (!ch.empty() && (getLength() == 0 || request.pointCount() > 0)) {
         CGPoint recorded = firstGraphemeIsLetter(ch) ? point : kVNNoPoint;
-        request.addPoint(recorded, static_cast<int>(std::min<size_t>(
-                                       static_cast<size_t>(std::max(index, 0)),
-                                       request.pointCount())));
+        request.addPoint(recorded,
+                         static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(index, 0)),
+                                                           request.pointCount())));
     }
     request.addCharacter(ch, index);
 }
@@ -151,7 +153,8 @@ VNUnicodeString VNTextBlock::matchCase(const VNUnicodeString& word) const {
                 VNUnicodeString grapheme = word.graphemeAtIndex(static_cast<int>(i));
                 VNUnicodeString upper = grapheme.upperCaseString();
                 // "ß" to "SS" would overrun the next letters: it stays.
-                if (upper.length() == grapheme.length()) result.replace(i, grapheme.length(), upper.units());
+                if (upper.length() == grapheme.length())
+                    result.replace(i, grapheme.length(), upper.units());
             }
             j += static_cast<size_t>(entered.lengthOfNextGraphemeAt(static_cast<int>(j)));
         } else {
@@ -198,10 +201,18 @@ bool VNTextBlock::isSplitWithSpace() const {
            correctedText.find(" ", 0) != VNUnicodeString::npos;
 }
 
-bool VNTextBlock::isEndSentence() const { return isOneOf(getText(), {".", "?", "!"}); }
-bool VNTextBlock::isBeginSentence() const { return isOneOf(getText(), {"¿", "¡"}); }
-bool VNTextBlock::isNewLineTextBlock() const { return getText() == VNUnicodeString("\n"); }
-bool VNTextBlock::isSmileyTextBlock() const { return isEmojiTextBlock && getText().gLength() > 1; }
+bool VNTextBlock::isEndSentence() const {
+    return isOneOf(getText(), {".", "?", "!"});
+}
+bool VNTextBlock::isBeginSentence() const {
+    return isOneOf(getText(), {"¿", "¡"});
+}
+bool VNTextBlock::isNewLineTextBlock() const {
+    return getText() == VNUnicodeString("\n");
+}
+bool VNTextBlock::isSmileyTextBlock() const {
+    return isEmojiTextBlock && getText().gLength() > 1;
+}
 
 bool VNTextBlock::containsNonAlphaCharacters() const {
     if (isPunctuationInside) return true;

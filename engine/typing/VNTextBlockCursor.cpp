@@ -117,8 +117,8 @@ void VNTextBlockCursor::updateToPosition(int position, VantleListenerInterface& 
             report += ("Cursor position = " + std::to_string(position) + "\n").c_str();
             for (size_t k = 0; k < textBlocks.size(); ++k) {
                 if (textBlocks[k])
-                    report += (textBlocks[k]->displayString(static_cast<int>(k), false) + "\n")
-                                  .c_str();
+                    report +=
+                        (textBlocks[k]->displayString(static_cast<int>(k), false) + "\n").c_str();
             }
             listener.onMessageReceived(VNMessageType_CURSOR_DIAGNOSTIC, report);
             textBlocks.erase(std::remove(textBlocks.begin(), textBlocks.end(), nullptr),
@@ -196,7 +196,8 @@ const char* VNTextBlockCursor::integrityFailure(const std::vector<VNTextBlock*>*
 }
 
 void VNTextBlockCursor::testIntegrity(const std::vector<VNTextBlock*>* blocks) const {
-    if (const char* failure = integrityFailure(blocks)) VN_THROW(TBCursorIntegrityError, "%s", failure);
+    if (const char* failure = integrityFailure(blocks))
+        VN_THROW(TBCursorIntegrityError, "%s", failure);
 }
 
 bool VNTextBlockCursor::lostIntegrity(const std::vector<VNTextBlock*>* blocks) const {
@@ -207,6 +208,7 @@ int VNTextBlockCursor::hostPosition() const {
     int position = 0;
     size_t end = std::min(textBlocks.size(),
                           static_cast<size_t>(std::max(indexOfCurrentTextBlockInVector, 0)));
-    for (size_t i = 0; i < end; ++i) position += textBlocks[i]->getLengthWithSpace();
+    for (size_t i = 0; i < end; ++i)
+        position += textBlocks[i]->getLengthWithSpace();
     return position + indexInTextBlock;
 }

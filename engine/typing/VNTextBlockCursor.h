@@ -18,8 +18,8 @@ public:
     // simply deleted.
     using BlockRetirer = std::function<void(VNTextBlock*)>;
 
-    VNTextBlockCursor(std::vector<VNTextBlock*>& textBlocks, VNTextBlock* block,
-                      int indexInVector, int indexInBlock, BlockRetirer retirer = {});
+    VNTextBlockCursor(std::vector<VNTextBlock*>& textBlocks, VNTextBlock* block, int indexInVector,
+                      int indexInBlock, BlockRetirer retirer = {});
 
     VNTextBlock* getCurrentTextBlock() const { return currentTextBlock; }
     int getIndexOfCurrentTextBlockInVector() const { return indexOfCurrentTextBlockInVector; }

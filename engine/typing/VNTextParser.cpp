@@ -15,7 +15,9 @@ int category(const VNUnicodeString& text, int at) {
     return VNUnicodeString::unicodeCategoryForCodePoint(text.codePointForGraphemeAtIndex(at));
 }
 
-bool isDigit(const VNUnicodeString& text, int at) { return category(text, at) == 9; }
+bool isDigit(const VNUnicodeString& text, int at) {
+    return category(text, at) == 9;
+}
 
 // Joiners inside a word: apostrophes ("don't") and hyphens ("e-mail").
 bool isInnerJoiner(const VNUnicodeString& text, int at, int length) {
@@ -90,7 +92,8 @@ int wordEnd(const VNUnicodeString& text, int at) {
 VNTextParser::VNTextParser(std::vector<VNUnicodeString> punctuations)
     : punctuations_(std::move(punctuations)) {
     if (punctuations_.empty())
-        for (const char* mark : {".", ",", "?", "!", ";", ":"}) punctuations_.emplace_back(mark);
+        for (const char* mark : {".", ",", "?", "!", ";", ":"})
+            punctuations_.emplace_back(mark);
 }
 
 bool VNTextParser::isPunctuation(const VNUnicodeString& grapheme) const {
@@ -140,7 +143,8 @@ std::vector<std::unique_ptr<VNTextBlock>> VNTextParser::parse(const VNUnicodeStr
             block->setTextEntered(piece(pos, end));
         } else if (isEmojiGrapheme(text, pos)) {
             end = pos;
-            while (end < n && isEmojiGrapheme(text, end)) end += text.lengthOfNextGraphemeAt(end);
+            while (end < n && isEmojiGrapheme(text, end))
+                end += text.lengthOfNextGraphemeAt(end);
             block->setTextEntered(piece(pos, end));
             block->setCorrectedText(piece(pos, end));
             block->setIsSymbolsTextBlock(true);

@@ -12,6 +12,7 @@
 #include "VNCandidateSource.h"
 #include "VNConsistencyChecker.h"
 #include "VNDataCollector.h"
+#include "VNKeyboardID.h"
 #include "VNLanguageData.h"
 #include "VNLocale.h"
 #include "VNTextBlock.h"
@@ -75,8 +76,12 @@ std::string readableTypeName(const std::type_info& type) {
 
 } // namespace
 
-void VNTypingController::setDebugOutput(bool on) { gDebugOutput = on; }
-bool VNTypingController::debugOutput() { return gDebugOutput; }
+void VNTypingController::setDebugOutput(bool on) {
+    gDebugOutput = on;
+}
+bool VNTypingController::debugOutput() {
+    return gDebugOutput;
+}
 
 VNTypingController::VNTypingController(VantleListenerInterface& l, VNCandidateSource* source,
                                        VNLanguageData& data,
@@ -111,8 +116,8 @@ void VNTypingController::installBuiltInGrammars() {
     nodes.setLanguageData(&languageData);
     nodes.parse(rules["nodeFactory"]);
     GrammarMap grammars = TextProc::TokenGrammar::makeFromJson(rules["grammar"], &nodes, &actions);
-    communicator = TextProc::TokenCommunicator::makeFromJson(rules["grammarCommunication"], &nodes,
-                                                             &actions);
+    communicator =
+        TextProc::TokenCommunicator::makeFromJson(rules["grammarCommunication"], &nodes, &actions);
     grammarsByMode[VNPunctuationSpaceMode_0] = GrammarMap();
     grammarsByMode[VNPunctuationSpaceMode_1] = grammars;
     grammarsByMode[VNPunctuationSpaceMode_SETTINGS] = grammars;
@@ -147,8 +152,10 @@ void VNTypingController::initializeGrammarRules(const Json::Value& settings) {
     communicator = std::move(newCommunicator);
     GrammarMap& settingsGrammars = grammarsByMode[VNPunctuationSpaceMode_SETTINGS];
     settingsGrammars.clear();
-    for (auto& [token, grammar] : grammars) settingsGrammars.emplace(token, grammar);
-    for (auto& [token, grammar] : settingsGrammars) grammar.setComm(communicator);
+    for (auto& [token, grammar] : grammars)
+        settingsGrammars.emplace(token, grammar);
+    for (auto& [token, grammar] : settingsGrammars)
+        grammar.setComm(communicator);
 }
 
 const TextProc::TokenGrammar* VNTypingController::getGrammar(VNPunctuationSpaceMode mode,
@@ -160,18 +167,21 @@ const TextProc::TokenGrammar* VNTypingController::getGrammar(VNPunctuationSpaceM
 }
 
 void VNTypingController::populateSpecialVectors() {
-    for (const char* prefix : {"@", "www", "http", "https", "ftp"}) urlPrefixes.emplace_back(prefix);
-    for (const char* smiley : {"😊", "😃", "😉", "😜", "😞"}) emoticons.emplace_back(smiley);
+    for (const char* prefix : {"@", "www", "http", "https", "ftp"})
+        urlPrefixes.emplace_back(prefix);
+    for (const char* smiley : {"😊", "😃", "😉", "😜", "😞"})
+        emoticons.emplace_back(smiley);
     static const std::pair<const char*, const char*> kEmoji[] = {
-        {"pizza", "🍕"},      {"car", "🚗"},        {"banana", "🍌"},     {"apple", "🍎"},
-        {"beer", "🍺"},       {"cool", "🆒"},       {"cake", "🎂"},       {"pineapple", "🍍"},
-        {"money", "💵"},      {"fish", "🐠"},       {"penguin", "🐧"},    {"taxi", "🚕"},
-        {"police", "🚓"},     {"jeans", "👖"},      {"crown", "👑"},      {"hamburger", "🍔"},
-        {"cherries", "🍒"},   {"strawberry", "🍓"}, {"fries", "🍟"},      {"candy", "🍬"},
-        {"lollipop", "🍭"},   {"doughnut", "🍩"},   {"rocket", "🚀"},     {"train", "🚄"},
-        {"ambulance", "🚑"},  {"lock", "🔒"},       {"battery", "🔋"},    {"fire", "🔥"},
+        {"pizza", "🍕"},     {"car", "🚗"},        {"banana", "🍌"},  {"apple", "🍎"},
+        {"beer", "🍺"},      {"cool", "🆒"},       {"cake", "🎂"},    {"pineapple", "🍍"},
+        {"money", "💵"},     {"fish", "🐠"},       {"penguin", "🐧"}, {"taxi", "🚕"},
+        {"police", "🚓"},    {"jeans", "👖"},      {"crown", "👑"},   {"hamburger", "🍔"},
+        {"cherries", "🍒"},  {"strawberry", "🍓"}, {"fries", "🍟"},   {"candy", "🍬"},
+        {"lollipop", "🍭"},  {"doughnut", "🍩"},   {"rocket", "🚀"},  {"train", "🚄"},
+        {"ambulance", "🚑"}, {"lock", "🔒"},       {"battery", "🔋"}, {"fire", "🔥"},
     };
-    for (const auto& [word, emoji] : kEmoji) wordToEmoji.emplace(word, emoji);
+    for (const auto& [word, emoji] : kEmoji)
+        wordToEmoji.emplace(word, emoji);
 }
 
 // --- Block ownership -------------------------------------------------------
@@ -192,7 +202,8 @@ void VNTypingController::destroyTextBlock(VNTextBlock* block) {
 void VNTypingController::GCtextBlocks() {
     std::vector<VNTextBlock*> blocks;
     blocks.swap(textBlocks);
-    for (VNTextBlock* block : blocks) destroyTextBlock(block);
+    for (VNTextBlock* block : blocks)
+        destroyTextBlock(block);
 }
 
 void VNTypingController::resetTextBlockCursor(VNTextBlock* block, int indexInVector,
@@ -241,9 +252,9 @@ void VNTypingController::batchEditWithBlock(const char* name, const std::functio
         const char* what = e.what();
         std::printf("Uncaught C++ exception, type: '%s', .what() description:\n%s",
                     readableTypeName(typeid(e)).c_str(),
-                    !gDebugOutput                 ? "<withheld: debug output is off>"
+                    !gDebugOutput     ? "<withheld: debug output is off>"
                     : (what && *what) ? what
-                                                  : "<no what() description available>");
+                                      : "<no what() description available>");
         std::printf("\n");
         std::fflush(stdout);
         throw;
@@ -328,7 +339,7 @@ bool VNTypingController::setActiveKeyboard(VNKeyboardID id, bool b) {
 }
 
 VNKeyboardID VNTypingController::getActiveKeyboardID() {
-    return candidateSource ? candidateSource->getActiveKeyboardID() : static_cast<VNKeyboardID>(1);
+    return candidateSource ? candidateSource->getActiveKeyboardID() : kVNKeyboardIDQWERTY;
 }
 
 void VNTypingController::setCapitalizationMode(VNCapitalizationMode mode) {
@@ -373,7 +384,9 @@ int VNTypingController::getSpaceBarState() const {
     return VNMessageType_SPACEBAR_STATE_CLEAR;
 }
 
-void VNTypingController::testTBIntegrity() const { textBlockCursor->testIntegrity(&textBlocks); }
+void VNTypingController::testTBIntegrity() const {
+    textBlockCursor->testIntegrity(&textBlocks);
+}
 
 std::string VNTypingController::displayString(bool withPoints, bool withBlockLines) const {
     const VNTextBlockCursor& cursor = *textBlockCursor;
@@ -384,7 +397,8 @@ std::string VNTypingController::displayString(bool withPoints, bool withBlockLin
                   userCursorPos);
     out += line;
     std::snprintf(line, sizeof line, "COMPOSING  : %zu -> %zu\n",
-                  static_cast<size_t>(composingRegionStart), static_cast<size_t>(composingRegionEnd));
+                  static_cast<size_t>(composingRegionStart),
+                  static_cast<size_t>(composingRegionEnd));
     out += line;
     // One mark per block: '+' when a space follows it, '-' when not.
     out += "LONG DISP  :";
@@ -415,7 +429,9 @@ void VNTypingController::printfTextBlocks(bool withPoints) const {
     std::printf("%s", displayString(withPoints, false).c_str());
 }
 
-void VNTypingController::printTextBlocks(bool withPoints) const { printfTextBlocks(withPoints); }
+void VNTypingController::printTextBlocks(bool withPoints) const {
+    printfTextBlocks(withPoints);
+}
 
 // --- Sessions --------------------------------------------------------------
 
@@ -440,11 +456,11 @@ void VNTypingController::startTypingSessionWithExtra(bool trackCursorUpdates, VN
     if (dataCollector && dataCollector->isDataCollectionEnabled()) {
         bool spaceBreaks = candidateSource && candidateSource->getSpaceBreaksEnabled();
         bool missingTaps = candidateSource && candidateSource->getMissingTapsEnabled();
-        dataCollector->processEvent(
-            VNEventType::STS,
-            {vn_get_time(), correctionMode, capitalizationMode, shifted, userCursorPos, deleteMode,
-             action, punctuationSpaceMode, textFieldType, size, layout, alpha, spaceBreaks,
-             missingTaps, verticalSwipeInverted});
+        dataCollector->processEvent(VNEventType::STS,
+                                    {vn_get_time(), correctionMode, capitalizationMode, shifted,
+                                     userCursorPos, deleteMode, action, punctuationSpaceMode,
+                                     textFieldType, size, layout, alpha, spaceBreaks, missingTaps,
+                                     verticalSwipeInverted});
         VNUnicodeString text = getTextFromTextBlocks();
         dataCollector->processEvent(VNEventType::ST, {text});
     }

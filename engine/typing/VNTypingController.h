@@ -36,7 +36,8 @@ public:
     using GrammarMap = std::map<VNUnicodeString, TextProc::TokenGrammar>;
 
     VNTypingController(VantleListenerInterface& listener, VNCandidateSource* candidateSource,
-                       VNLanguageData& languageData, std::shared_ptr<VNDataCollector> dataCollector);
+                       VNLanguageData& languageData,
+                       std::shared_ptr<VNDataCollector> dataCollector);
     ~VNTypingController() override;
     VNTypingController(const VNTypingController&) = delete;
     VNTypingController& operator=(const VNTypingController&) = delete;
@@ -197,7 +198,8 @@ public:
     // Gives a punctuation block the language's punctuation marks to cycle.
     void setPunctuationSuggestions(VNTextBlock* block);
     // The two context tokens before the block: (farther, nearer).
-    std::pair<VNUnicodeString, VNUnicodeString> getTwoPreviousTokens(const VNTextBlock* block) const;
+    std::pair<VNUnicodeString, VNUnicodeString>
+    getTwoPreviousTokens(const VNTextBlock* block) const;
     void insertEmojiForWord(VNTextBlock* block);
     void updateTextBlockSuggestions(VNTextBlock* block,
                                     std::vector<VNUnicodeString> suggestions) override;

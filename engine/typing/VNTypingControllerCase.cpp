@@ -79,12 +79,23 @@ void VNTypingController::sendSpacebarState(bool force) {
 void VNTypingController::speak(VNUnicodeString text, bool deleted) {
     if (correctionMode != VNCorrectionMode_NORMAL || !voiceFeedback) return;
     static const std::pair<const char*, const char*> kNames[] = {
-        {".", "period"},      {",", "comma"},          {"?", "question mark"},
-        {"!", "exclamation mark"}, {"'s", "apostrophe s"}, {":", "colon"},
-        {";", "semicolon"},   {"\n", "new line"},      {")", "right parenthesis"},
-        {"(", "left parenthesis"}, {"'", "single quote"}, {"\"", "quote"},
-        {"\\", "back slash"}, {" ", "space"},          {"¥", "yen"},
-        {"£", "pound"},       {"·", "middle dot"},
+        {".", "period"},
+        {",", "comma"},
+        {"?", "question mark"},
+        {"!", "exclamation mark"},
+        {"'s", "apostrophe s"},
+        {":", "colon"},
+        {";", "semicolon"},
+        {"\n", "new line"},
+        {")", "right parenthesis"},
+        {"(", "left parenthesis"},
+        {"'", "single quote"},
+        {"\"", "quote"},
+        {"\\", "back slash"},
+        {" ", "space"},
+        {"¥", "yen"},
+        {"£", "pound"},
+        {"·", "middle dot"},
     };
     for (const auto& [mark, name] : kNames) {
         if (text == VNUnicodeString(mark)) {

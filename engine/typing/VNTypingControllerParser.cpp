@@ -36,10 +36,12 @@ void VNTypingController::parseExistingText(const VNUnicodeString& givenText, int
     }
     int target = snapToBoundary(text, position);
 
-    if (force || !(text == getTextFromTextBlocks()) || textBlockCursor->lostIntegrity(&textBlocks)) {
+    if (force || !(text == getTextFromTextBlocks()) ||
+        textBlockCursor->lostIntegrity(&textBlocks)) {
         GCtextBlocks();
         VNTextParser parser(languageData.punctuations);
-        for (auto& block : parser.parse(text)) textBlocks.push_back(block.release());
+        for (auto& block : parser.parse(text))
+            textBlocks.push_back(block.release());
         if (textBlocks.empty()) textBlocks.push_back(new VNTextBlock());
         resetTextBlockCursor(textBlocks.front(), 0, 0);
     }

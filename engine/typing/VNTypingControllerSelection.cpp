@@ -33,7 +33,8 @@ void VNTypingController::setComposingRegionForTextBlock(VNTextBlock* block, int 
     setComposingRegion(start, end);
 }
 
-std::pair<int, int> VNTypingController::regionForTB(const VNTextBlock* block, bool withSpace) const {
+std::pair<int, int> VNTypingController::regionForTB(const VNTextBlock* block,
+                                                    bool withSpace) const {
     int start = 0;
     for (const VNTextBlock* b : textBlocks) {
         if (b == block) {
@@ -204,8 +205,8 @@ void VNTypingController::applySelectionChange(int start, int end) {
         ignoreNextCursorUpdateCount = 0;
         return;
     }
-    if (!consistencyChecker->areSelectionPositionsValid(std::max(oldStart, 0),
-                                                        std::max(oldEnd, 0), start, end))
+    if (!consistencyChecker->areSelectionPositionsValid(std::max(oldStart, 0), std::max(oldEnd, 0),
+                                                        start, end))
         return;
 
     VNExternalEditorState state = listener.onRequestEditorState();

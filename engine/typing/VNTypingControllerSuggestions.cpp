@@ -105,7 +105,8 @@ void VNTypingController::updateTextBlockSuggestions(VNTextBlock* block,
     if (block == lastSuggestionsTextBlock) updateCandidatesView(block);
 }
 
-VNTextBlock* VNTypingController::findTBMatchingSuggestions(const std::vector<VNUnicodeString>& list) {
+VNTextBlock*
+VNTypingController::findTBMatchingSuggestions(const std::vector<VNUnicodeString>& list) {
     for (VNTextBlock* block : textBlocks)
         if (!list.empty() && block->getSuggestions() == list) return block;
     return nullptr;
@@ -217,12 +218,14 @@ int VNTypingController::handleVerticalSwipe(bool up) {
 
 void VNTypingController::swipeUp(float velocity) {
     lastInputTime = vn_get_time();
-    if (dataCollector) dataCollector->processEvent(VNEventType::SU, {static_cast<double>(velocity)});
+    if (dataCollector)
+        dataCollector->processEvent(VNEventType::SU, {static_cast<double>(velocity)});
     handleVerticalSwipe(true);
 }
 
 void VNTypingController::swipeDown(float velocity) {
     lastInputTime = vn_get_time();
-    if (dataCollector) dataCollector->processEvent(VNEventType::SD, {static_cast<double>(velocity)});
+    if (dataCollector)
+        dataCollector->processEvent(VNEventType::SD, {static_cast<double>(velocity)});
     handleVerticalSwipe(false);
 }

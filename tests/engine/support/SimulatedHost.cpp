@@ -38,8 +38,8 @@ void SimulatedHost::onSetComposingText(VNUnicodeString text) {
         cursor += newLength - (end - start);
     } else if (cursor >= start) {
         bool endsWithSpace = newLength > 0 && text[text.length() - 1] == u' ';
-        cursor = endsWithSpace ? start + newLength
-                               : std::max(start, start + newLength - (end - cursor));
+        cursor =
+            endsWithSpace ? start + newLength : std::max(start, start + newLength - (end - cursor));
     }
     s.text = replaced(s.text, start, end, text);
     s.composingEnd = start + newLength;

@@ -43,10 +43,11 @@ void TypingFixture::outsideEdit(int start, int length, const VNUnicodeString& te
 
 ::testing::AssertionResult TypingFixture::consistent() const {
     if (host.batchDepth() != 0)
-        return ::testing::AssertionFailure() << "batch edits unbalanced: depth " << host.batchDepth();
+        return ::testing::AssertionFailure()
+               << "batch edits unbalanced: depth " << host.batchDepth();
     if (host.maxBatchDepth() > 1)
-        return ::testing::AssertionFailure() << "batch edits nested " << host.maxBatchDepth()
-                                             << " deep";
+        return ::testing::AssertionFailure()
+               << "batch edits nested " << host.maxBatchDepth() << " deep";
     try {
         controller->testTBIntegrity();
     } catch (const std::exception& e) {
@@ -61,14 +62,14 @@ void TypingFixture::outsideEdit(int start, int length, const VNUnicodeString& te
         return ::testing::AssertionFailure() << "host text <" << host.text().utf8String()
                                              << "> but blocks <" << blocks.utf8String() << ">";
     if (host.cursor() != controller->getUserCursorPos())
-        return ::testing::AssertionFailure() << "host cursor " << host.cursor()
-                                             << " but controller cursor "
-                                             << controller->getUserCursorPos();
+        return ::testing::AssertionFailure()
+               << "host cursor " << host.cursor() << " but controller cursor "
+               << controller->getUserCursorPos();
     VNTextBlockCursor* cursor = controller->getTextBlockCursor();
     if (cursor->hostPosition() != controller->getUserCursorPos())
-        return ::testing::AssertionFailure() << "text-block cursor at " << cursor->hostPosition()
-                                             << " but controller cursor "
-                                             << controller->getUserCursorPos();
+        return ::testing::AssertionFailure()
+               << "text-block cursor at " << cursor->hostPosition() << " but controller cursor "
+               << controller->getUserCursorPos();
     return ::testing::AssertionSuccess();
 }
 
@@ -82,13 +83,14 @@ void RandomTypingDriver::add(std::string name, int weight, Action action) {
 }
 
 VNUnicodeString RandomTypingDriver::randomText(std::mt19937& rng, int maxGraphemes) {
-    static const char* const kPieces[] = {"a", "b", "e", "T", "x", " ", " ", " ", ".", ",",
-                                          "?", "!", "'", "-", "\n", "@", "#", "3", "😊", "é",
-                                          "ß", "\"", "(", ")", "🇫🇷", "e\u0301"};
+    static const char* const kPieces[] = {"a", "b", "e", "T",  "x", " ",  " ",  " ",      ".",
+                                          ",", "?", "!", "'",  "-", "\n", "@",  "#",      "3",
+                                          "😊", "é", "ß", "\"", "(", ")",  "🇫🇷", "e\u0301"};
     std::uniform_int_distribution<int> count(0, maxGraphemes);
     std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
     VNUnicodeString text;
-    for (int n = count(rng); n > 0; --n) text += kPieces[piece(rng)];
+    for (int n = count(rng); n > 0; --n)
+        text += kPieces[piece(rng)];
     return text;
 }
 
@@ -135,7 +137,7 @@ void RandomTypingDriver::addStandardActions() {
     });
     add("correction mode", 2, [](TypingFixture& f, std::mt19937& rng) {
         auto mode = std::bernoulli_distribution(0.5)(rng) ? VNCorrectionMode_NORMAL
-                                                         : VNCorrectionMode_NO_AUTOCORRECTION;
+                                                          : VNCorrectionMode_NO_AUTOCORRECTION;
         f.event([&] { f.controller->setCorrectionMode(mode); });
         return "correction mode " + std::to_string(mode);
     });
@@ -170,7 +172,8 @@ void RandomTypingDriver::addStandardActions() {
             what = chosen->name + " threw: " + e.what();
             recent.push_back(what);
             std::ostringstream log;
-            for (const std::string& line : recent) log << "\n  " << line;
+            for (const std::string& line : recent)
+                log << "\n  " << line;
             return ::testing::AssertionFailure() << "event " << n << " threw" << log.str();
         }
         recent.push_back(what);
@@ -178,11 +181,11 @@ void RandomTypingDriver::addStandardActions() {
         ::testing::AssertionResult ok = fixture.consistent();
         if (!ok) {
             std::ostringstream log;
-            for (const std::string& line : recent) log << "\n  " << line;
-            return ::testing::AssertionFailure()
-                   << "after event " << n << ": " << ok.message() << "\nlast events:" << log.str()
-                   << "\n"
-                   << fixture.controller->displayString(false, true);
+            for (const std::string& line : recent)
+                log << "\n  " << line;
+            return ::testing::AssertionFailure() << "after event " << n << ": " << ok.message()
+                                                 << "\nlast events:" << log.str() << "\n"
+                                                 << fixture.controller->displayString(false, true);
         }
     }
     return ::testing::AssertionSuccess();

@@ -47,8 +47,8 @@ TEST(HostText, ABrokenCursorIsReportedAndRepairedFromTheHost) {
     TypingFixture f;
     f.startSession("caf\u00e9 \U0001F60A", 3);
     f.controller->getTextBlockCursor()->setIndexInTextBlock(99);
-    EXPECT_NE(f.controller->displayString(false, false).find(
-                  "!!!!!!!!!! INVALID TEXT BLOCK CURSOR !!!!!!!!!!\n"),
+    EXPECT_NE(f.controller->displayString(false, false)
+                  .find("!!!!!!!!!! INVALID TEXT BLOCK CURSOR !!!!!!!!!!\n"),
               std::string::npos);
     f.host.clear();
     f.userMovesCursor(5);
@@ -109,7 +109,8 @@ TEST(HostText, CyclingTheSuggestionsOfTheWordBeforeTheCursor) {
     f.host.clear();
     f.event([&] { f.controller->swipeDown(1); });
     EXPECT_EQ(f.host.messages(), (std::vector<std::pair<int, std::string>>{{1, ""}}));
-    for (int i = 0; i < 2; ++i) f.event([&] { f.controller->swipeUp(1); });
+    for (int i = 0; i < 2; ++i)
+        f.event([&] { f.controller->swipeUp(1); });
     EXPECT_EQ(f.host.text(), VNUnicodeString("I said teh "));
     f.host.clear();
     f.event([&] { f.controller->swipeUp(1); });
@@ -140,7 +141,8 @@ TEST(HostText, CyclingPunctuation) {
     EXPECT_TRUE(f.consistent());
     auto suggestions = f.host.callsNamed("onReceiveSuggestions");
     ASSERT_FALSE(suggestions.empty());
-    EXPECT_TRUE(suggestions.back().starts_with("onReceiveSuggestions([\".\",\",\",")) << suggestions.back();
+    EXPECT_TRUE(suggestions.back().starts_with("onReceiveSuggestions([\".\",\",\","))
+        << suggestions.back();
 }
 
 TEST(HostText, GoatModeOffersTheWordsEmoji) {
@@ -194,8 +196,8 @@ TEST(HostText, TheUpdaterWritesAGrammarSymbolAfterAWord) {
             VNTCUpdater& updater = f.controller->getUpdater();
             VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
             mark->addCharacter(kVNNoPoint, ",", 0, nullptr);
-            updater.processPhrase(
-                *f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ","), false);
+            updater.processPhrase(*f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ","),
+                                  false);
             EXPECT_EQ(updater.getResultingText(), VNUnicodeString("Hello, "));
             EXPECT_EQ(updater.getRegionStart(), 0);
             EXPECT_EQ(updater.getRegionEnd(), 5);
@@ -203,8 +205,7 @@ TEST(HostText, TheUpdaterWritesAGrammarSymbolAfterAWord) {
             f.controller->setComposingRegion(updater.getRegionStart(), updater.getRegionEnd());
             f.controller->setComposingText(updater.getResultingText());
             f.controller->setUserCursor(updater.getCursorTarget(), "test");
-            f.controller->getTextBlockCursor()->updateToPosition(updater.getCursorTarget(),
-                                                                 f.host);
+            f.controller->getTextBlockCursor()->updateToPosition(updater.getCursorTarget(), f.host);
         });
     });
     EXPECT_EQ(f.host.text(), VNUnicodeString("Hello, "));
@@ -225,8 +226,8 @@ TEST(HostText, TheUpdaterFollowsTheLanguagePacksGrammar) {
             VNTCUpdater& updater = f.controller->getUpdater();
             VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
             mark->addCharacter(kVNNoPoint, ",", 0, nullptr);
-            updater.processPhrase(
-                *f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ","), false);
+            updater.processPhrase(*f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ","),
+                                  false);
             // The space before the comma moves behind it.
             EXPECT_EQ(updater.getResultingText(), VNUnicodeString("Hello, "));
             EXPECT_EQ(updater.getRegionStart(), 0);
@@ -234,8 +235,7 @@ TEST(HostText, TheUpdaterFollowsTheLanguagePacksGrammar) {
             f.controller->setComposingRegion(updater.getRegionStart(), updater.getRegionEnd());
             f.controller->setComposingText(updater.getResultingText());
             f.controller->setUserCursor(updater.getCursorTarget(), "test");
-            f.controller->getTextBlockCursor()->updateToPosition(updater.getCursorTarget(),
-                                                                 f.host);
+            f.controller->getTextBlockCursor()->updateToPosition(updater.getCursorTarget(), f.host);
         });
     });
     EXPECT_EQ(f.host.text(), VNUnicodeString("Hello, "));

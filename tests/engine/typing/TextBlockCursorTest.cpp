@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ExceptionMessage.h"
 #include "RecordingListener.h"
 #include "VNException.h"
 #include "VNTextBlock.h"
@@ -33,14 +34,16 @@ struct Blocks {
         }
     }
     ~Blocks() {
-        for (VNTextBlock* b : blocks) delete b;
+        for (VNTextBlock* b : blocks)
+            delete b;
     }
     // The blocks as "text+|text" with the cursor's block marked by brackets.
     std::string show(const VNTextBlockCursor& cursor) const {
         std::string out;
         for (size_t i = 0; i < blocks.size(); ++i) {
             if (i) out += "|";
-            std::string t = blocks[i]->getText().utf8String() + (blocks[i]->getIsSpaceEnabled() ? "+" : "");
+            std::string t =
+                blocks[i]->getText().utf8String() + (blocks[i]->getIsSpaceEnabled() ? "+" : "");
             if (blocks[i] == cursor.getCurrentTextBlock()) t = "[" + t + "]";
             out += t;
         }
@@ -68,7 +71,8 @@ TEST_P(UpdateToPosition, PlacesTheCursor) {
     EXPECT_EQ(cursor.getIndexInTextBlock(), c.offset);
     EXPECT_FALSE(cursor.lostIntegrity(&model.blocks));
     int total = 0;
-    for (const VNTextBlock* b : model.blocks) total += b->getLengthWithSpace();
+    for (const VNTextBlock* b : model.blocks)
+        total += b->getLengthWithSpace();
     EXPECT_EQ(cursor.hostPosition(), std::clamp(c.position, 0, total));
 }
 
@@ -84,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"emptyVector", {}, 5, "[]", 0},
         PositionCase{"beyondEndAfterSpace", {{"ab", "+"}}, 9, "ab+|[]", 0},
         PositionCase{"nextEmptyWithSpace", {{"ab", "+"}, {"", "+"}, {"c", ""}}, 3, "ab+|[+]|c", 0},
-        PositionCase{"beforeSpaceOfPunctuation", {{"ab", ""}, {",", "p+"}, {"c", ""}}, 3,
-                     "ab|,|[+]|c", 0},
+        PositionCase{
+            "beforeSpaceOfPunctuation", {{"ab", ""}, {",", "p+"}, {"c", ""}}, 3, "ab|,|[+]|c", 0},
         PositionCase{"insideEmojiRun", {{"😊😊", "Se"}}, 2, "[😊😊]", 2},
         PositionCase{"endOfSmiley", {{"😊😊", "Se"}}, 4, "[😊😊]", 4},
         PositionCase{"endOfSymbols", {{"#", "S"}}, 1, "#|[]", 0}),
@@ -124,12 +128,7 @@ TEST(TextBlockCursor, IntegrityFailuresNameTheirCause) {
     std::vector<VNTextBlock*> other;
     VNTextBlockCursor cursor(model.blocks, model.blocks[0], 0, 1);
     auto failure = [&](const std::vector<VNTextBlock*>* v) {
-        try {
-            cursor.testIntegrity(v);
-        } catch (const Vantle::TBCursorIntegrityError& e) {
-            return e.message();
-        }
-        return std::string();
+        return exceptionMessage<Vantle::TBCursorIntegrityError>([&] { cursor.testIntegrity(v); });
     };
     EXPECT_EQ(failure(&model.blocks),
               "Text block cursor has lost integrity. indexInTB is not at a grapheme boundary.");

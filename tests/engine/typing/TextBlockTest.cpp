@@ -10,7 +10,8 @@ using Strings = std::vector<VNUnicodeString>;
 
 Strings strings(std::initializer_list<const char*> list) {
     Strings out;
-    for (const char* s : list) out.emplace_back(s);
+    for (const char* s : list)
+        out.emplace_back(s);
     return out;
 }
 
@@ -94,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CaseMatch{"", "word", "word"}, CaseMatch{"ABC", "", ""},
                       // A letter whose capital is longer keeps its form, and the
                       // letters after it stay in place.
-                      CaseMatch{"STRASSE", "straße", "STRAßE"},
-                      CaseMatch{"ÉTÉ", "été", "ÉTÉ"}, CaseMatch{"Ab", "a😊b", "A😊b"},
+                      CaseMatch{"STRASSE", "straße", "STRAßE"}, CaseMatch{"ÉTÉ", "été", "ÉTÉ"},
+                      CaseMatch{"Ab", "a😊b", "A😊b"},
                       // Characters of several units keep both texts in step.
                       CaseMatch{"🇫🇷xT", "🇫🇷xt", "🇫🇷xT"}, CaseMatch{"😊AB", "😊ab", "😊AB"},
                       CaseMatch{"E\u0301T", "e\u0301t", "E\u0301T"}),
@@ -205,9 +206,10 @@ TEST(TextBlock, DisplayStringShowsFlagsAndCounts) {
               "gCount=2, codePointCount=2 1.5,2 3,4");
     VNTextBlock line;
     line.setTextEntered("\n");
-    EXPECT_EQ(line.getTextBlockInfo(0),
-              "TextBlock 0: [Flags: ------] [Text entered: <\\n>] [Corrected text:<\\n>] [Points: 0] "
-              "gCount=1, codePointCount=1\n");
+    EXPECT_EQ(
+        line.getTextBlockInfo(0),
+        "TextBlock 0: [Flags: ------] [Text entered: <\\n>] [Corrected text:<\\n>] [Points: 0] "
+        "gCount=1, codePointCount=1\n");
 }
 
 } // namespace

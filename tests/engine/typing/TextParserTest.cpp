@@ -17,11 +17,11 @@ std::string shape(const VNUnicodeString& text) {
     std::string out;
     for (const auto& b : parser.parse(text)) {
         if (!out.empty()) out += "|";
-        char kind = b->isNewLineTextBlock()        ? 'n'
-                    : b->getIsEmojiTextBlock()     ? 'e'
-                    : b->getIsPunctuationInside()  ? 'p'
-                    : b->getIsSymbolsTextBlock()   ? 's'
-                                                   : 'w';
+        char kind = b->isNewLineTextBlock()       ? 'n'
+                    : b->getIsEmojiTextBlock()    ? 'e'
+                    : b->getIsPunctuationInside() ? 'p'
+                    : b->getIsSymbolsTextBlock()  ? 's'
+                                                  : 'w';
         std::string t = b->isNewLineTextBlock() ? "\\n" : b->getText().utf8String();
         out += std::string(1, kind) + ":" + t + (b->getIsSpaceEnabled() ? "+" : "");
     }
@@ -57,18 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"", ""}, ParseCase{"Hello world", "w:Hello+|w:world"},
         ParseCase{"a  b", "w:a+|w:+|w:b"}, ParseCase{"  lead", "w:+|w:+|w:lead"},
         ParseCase{"end ", "w:end+"}, ParseCase{"\n\n", "n:\\n|n:\\n"},
-        ParseCase{"Hi.\nYes", "w:Hi|p:.|n:\\n|w:Yes"},
-        ParseCase{"I 😊 you", "w:I+|e:😊+|w:you"}, ParseCase{"🇫🇷😊!", "e:🇫🇷😊|p:!"},
-        ParseCase{"e-mail", "w:e-mail"}, ParseCase{"don't", "w:don't"},
-        ParseCase{"dogs' -x", "w:dogs|s:'+|s:-|w:x"},
+        ParseCase{"Hi.\nYes", "w:Hi|p:.|n:\\n|w:Yes"}, ParseCase{"I 😊 you", "w:I+|e:😊+|w:you"},
+        ParseCase{"🇫🇷😊!", "e:🇫🇷😊|p:!"}, ParseCase{"e-mail", "w:e-mail"},
+        ParseCase{"don't", "w:don't"}, ParseCase{"dogs' -x", "w:dogs|s:'+|s:-|w:x"},
         ParseCase{"see http://a.b/c?d=1, ok", "w:see+|w:http://a.b/c?d=1,+|w:ok"},
         ParseCase{"me@x.org.", "w:me@x.org."}, ParseCase{"the U.S. army", "w:the+|w:U.S.+|w:army"},
         ParseCase{"pi 3.14, 1,000", "w:pi+|w:3.14|p:,+|w:1,000"},
         ParseCase{"Wait... what?!", "w:Wait|p:.|p:.|p:.+|w:what|p:?|p:!"},
         ParseCase{"(a) #1 $", "s:(|w:a|s:)+|s:#|w:1+|s:$"},
         ParseCase{"caf\u00e9 cafe\u0301", "w:caf\u00e9+|w:cafe\u0301"},
-        ParseCase{"tab\there", "w:tab|s:\t|w:here"},
-        ParseCase{"crlf\r\nx", "w:crlf|s:\r\n|w:x"}),
+        ParseCase{"tab\there", "w:tab|s:\t|w:here"}, ParseCase{"crlf\r\nx", "w:crlf|s:\r\n|w:x"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(ParseHostText, AnyTextRoundTrips) {
