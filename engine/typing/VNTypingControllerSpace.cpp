@@ -16,7 +16,9 @@ namespace {
 
 const VNKeyboardID kQwertyKeyboard = static_cast<VNKeyboardID>(1);
 
-bool isNumbersOrSymbols(VNKeyboardID id) { return id == 2 || id == 3; }
+bool isNumbersOrSymbols(VNKeyboardID id) {
+    return id == 2 || id == 3;
+}
 
 } // namespace
 
@@ -47,7 +49,8 @@ bool VNTypingController::canSwipeRight() {
 void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float velocity) {
     if (!canSwipeRight()) return;
     lastInputTime = vn_get_time();
-    if (dataCollector) dataCollector->processEvent(VNEventType::SR, {static_cast<double>(velocity)});
+    if (dataCollector)
+        dataCollector->processEvent(VNEventType::SR, {static_cast<double>(velocity)});
     autoLearn->sendEvent(VNEventType::SR);
     if (!typingSessionActive) startTypingSession(false);
 
@@ -85,7 +88,8 @@ void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float veloc
                 // At the start of a word the space goes before it, into an
                 // empty block of its own.
                 auto* fresh = new VNTextBlock();
-                textBlocks.insert(textBlocks.begin() + textBlockCursor->getIndexOfCurrentTextBlockInVector(),
+                textBlocks.insert(textBlocks.begin() +
+                                      textBlockCursor->getIndexOfCurrentTextBlockInVector(),
                                   fresh);
                 textBlockCursor->set(fresh, 0);
                 b = fresh;
@@ -118,8 +122,8 @@ void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float veloc
         VNTextBlock* p = textBlockCursor->getPreviousTextBlock();
         VNUnicodeString spoken;
         if (k < 1) {
-            if (p->getIsSpaceEnabled() || textBlockCursor->getIndexOfCurrentTextBlockInVector() == 0 ||
-                p == b) {
+            if (p->getIsSpaceEnabled() ||
+                textBlockCursor->getIndexOfCurrentTextBlockInVector() == 0 || p == b) {
                 correctTextBlockOnSwipeRight(b);
             } else {
                 if (b->getIsSpaceEnabled() && b->getLength() == 0) {
@@ -180,8 +184,9 @@ void VNTypingController::correctTextBlockOnSwipeRight(VNTextBlock* b) {
 
         if (b->getRequest().pointCount() == 0 && b->getLength() == 0) {
             // A space on an empty block types punctuation.
-            VNUnicodeString s = languageData.punctuations.empty() ? VNUnicodeString(".")
-                                                                  : languageData.punctuations.front();
+            VNUnicodeString s = languageData.punctuations.empty()
+                                    ? VNUnicodeString(".")
+                                    : languageData.punctuations.front();
             if (previous && previous->getIsPunctuationInside()) s = previous->getCorrectedText();
             if (previous && !(s == VNUnicodeString(" ")) && !s.empty()) {
                 // The symbol goes where the block starts; its own space, which
@@ -237,12 +242,12 @@ void VNTypingController::correctTextBlockOnSwipeRight(VNTextBlock* b) {
             const bool hadSpace = b->getIsSpaceEnabled();
             if (!hadSpace) userCursorPos += 1;
             const int k = textBlockCursor->getIndexInTextBlock();
-            const bool keepsItsCharacters = b->containsApostrophe() || b->containsNonAlphaCharacters();
-            const bool correct =
-                textFieldType != VNTextFieldType_AUTOCORRECTION_OFF_BY_USER &&
-                ((!(b->getText() == b->getTextToCorrect()) && !keepsItsCharacters &&
-                  !b->getIsAccuratelyTyped()) ||
-                 hadSpace);
+            const bool keepsItsCharacters =
+                b->containsApostrophe() || b->containsNonAlphaCharacters();
+            const bool correct = textFieldType != VNTextFieldType_AUTOCORRECTION_OFF_BY_USER &&
+                                 ((!(b->getText() == b->getTextToCorrect()) &&
+                                   !keepsItsCharacters && !b->getIsAccuratelyTyped()) ||
+                                  hadSpace);
             int diff = 0;
             if (correct) {
                 if (keepsItsCharacters && hadSpace) {

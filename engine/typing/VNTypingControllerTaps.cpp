@@ -90,7 +90,8 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
 
     batchEditWithBlock("sendPoint", [&] {
         selectedTextAndConsistencyCheck(false, true);
-        if (textBlockCursor->getIndexInTextBlock() == 0 && textBlockCursor->getCurrentTextBlock()->getLength() == 0) {
+        if (textBlockCursor->getIndexInTextBlock() == 0 &&
+            textBlockCursor->getCurrentTextBlock()->getLength() == 0) {
             cursorMovedByUser = false;
             setComposingRegion(userCursorPos, userCursorPos);
             updateCandidatesView(nullptr);
@@ -101,8 +102,8 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
         if (keyboard != kEmojiKeyboard) ch = shifted ? ch.upperCaseString() : ch.lowerCaseString();
         if (ch.length() == 2 && ch[0] == kDottedCircle) ch = ch.drop(1);
         if (dataCollector)
-            dataCollector->processEvent(VNEventType::P, {static_cast<double>(x),
-                                                         static_cast<double>(y), time, ch});
+            dataCollector->processEvent(VNEventType::P,
+                                        {static_cast<double>(x), static_cast<double>(y), time, ch});
         textBlockCursor->getCurrentTextBlock()->setUserCapitalization(userPressedShift);
 
         VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
@@ -115,7 +116,8 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
             return;
         }
 
-        if (!oldSchoolSplittage) checkTextBlockForSplittage(textBlockCursor->getIndexOfCurrentTextBlockInVector());
+        if (!oldSchoolSplittage)
+            checkTextBlockForSplittage(textBlockCursor->getIndexOfCurrentTextBlockInVector());
         VNTextBlock* block = textBlockCursor->getCurrentTextBlock();
         const int index = textBlockCursor->getIndexInTextBlock();
         if (index != block->getLength() || block->isCorrected()) block->setIsUserEditedText(true);
@@ -128,7 +130,8 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
         if (correctionMode == VNCorrectionMode_NORMAL)
             setComposingRegion(wordStart, wordStart + oldLength);
 
-        block->addCharacter(point, ch, index, candidateSource ? candidateSource->getKeyboard() : nullptr);
+        block->addCharacter(point, ch, index,
+                            candidateSource ? candidateSource->getKeyboard() : nullptr);
         const int diff = block->getLength() - oldLength;
         if (diff != 0) textBlockCursor->incrementIndexInTextBlock(diff, "Send Point");
         if (lastLongPressType == 1) {
@@ -158,7 +161,8 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
 void VNTypingController::handleNonQWERTYCharacter(const VNUnicodeString& symbol, CGPoint point) {
     // A symbol typed inside a word goes between its two halves.
     const int k0 = textBlockCursor->getIndexInTextBlock();
-    if (k0 > 0 && k0 < textBlockCursor->getCurrentTextBlock()->getLength()) splitTextBlockAtCursor();
+    if (k0 > 0 && k0 < textBlockCursor->getCurrentTextBlock()->getLength())
+        splitTextBlockAtCursor();
     applySymbol(symbol, point);
 }
 
@@ -215,8 +219,8 @@ void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint poin
         current->setIsSpaceEnabled(false);
         auto* fresh = new VNTextBlock();
         fresh->setIsSpaceEnabled(true);
-        textBlocks.insert(textBlocks.begin() + textBlockCursor->getIndexOfCurrentTextBlockInVector() + 1,
-                          fresh);
+        textBlocks.insert(
+            textBlocks.begin() + textBlockCursor->getIndexOfCurrentTextBlockInVector() + 1, fresh);
         textBlockCursor->set(fresh, 0);
         first = current;
         punc = current = fresh;

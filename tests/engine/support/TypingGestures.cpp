@@ -68,7 +68,8 @@ void usePunctuationRules(TypingFixture& f, const std::string& path) {
 
 int count(const SimulatedHost& host, const std::string& name) {
     int n = 0;
-    for (const std::string& call : host.calls()) n += call.starts_with(name + "(") ? 1 : 0;
+    for (const std::string& call : host.calls())
+        n += call.starts_with(name + "(") ? 1 : 0;
     return n;
 }
 
@@ -77,8 +78,8 @@ int count(const SimulatedHost& host, const std::string& name) {
 void addGestureActions(RandomTypingDriver& driver) {
     using namespace gestures;
     static const char* const kLettersToType[] = {"a", "b", "e", "h", "l", "o", "T", "é", "'", "-"};
-    static const char* const kSymbolsToType[] = {".", ",", "?", "!", "\"", "(", ")", "#",
-                                                 "3", "@", "'", "-", ";", ":"};
+    static const char* const kSymbolsToType[] = {".", ",", "?", "!", "\"", "(", ")",
+                                                 "#", "3", "@", "'", "-",  ";", ":"};
     static const char* const kEmojiToType[] = {"😊", "🇫🇷", "👍🏽", "🔥"};
     auto any = [](std::mt19937& rng, const auto& list) {
         std::uniform_int_distribution<size_t> at(0, std::size(list) - 1);

@@ -54,7 +54,9 @@ inline void useEnglishPunctuationRules(TypingFixture& f) {
 #endif
 
 // The host's text as UTF-8, so that failures show it.
-inline std::string hostText(const TypingFixture& f) { return f.host.text().utf8String(); }
+inline std::string hostText(const TypingFixture& f) {
+    return f.host.text().utf8String();
+}
 
 // How often the host saw a callback, by name.
 int count(const SimulatedHost& host, const std::string& name);

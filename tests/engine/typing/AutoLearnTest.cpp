@@ -78,7 +78,8 @@ TEST(AutoLearn, ShortLongAndKnownWordsAreNeverKept) {
 TEST(AutoLearn, TheTemporaryDictionaryKeepsTheNewestThirty) {
     Learner l;
     for (int i = 0; i < 31; ++i)
-        ASSERT_TRUE(l.autoLearn.addWordToTempDictionary(VNUnicodeString("word" + std::to_string(i))));
+        ASSERT_TRUE(
+            l.autoLearn.addWordToTempDictionary(VNUnicodeString("word" + std::to_string(i))));
     std::vector<std::string> words = l.temporary();
     ASSERT_EQ(words.size(), 30u);
     EXPECT_EQ(words.front(), "word1");

@@ -12,7 +12,9 @@ namespace {
 using namespace vantle::test;
 using namespace vantle::test::gestures;
 
-VNTextBlock* blockAt(TypingFixture& f, size_t i) { return f.controller->getTextBlocks().at(i); }
+VNTextBlock* blockAt(TypingFixture& f, size_t i) {
+    return f.controller->getTextBlocks().at(i);
+}
 
 TEST(TypingDeletion, TheBackspaceKeyAfterASpaceRemovesOnlyTheSpace) {
     TypingFixture f;
@@ -148,8 +150,9 @@ TEST(TypingDeletion, NoGraphemeBeforeTheCursorIsReportedNotRaised) {
     EXPECT_NO_THROW(f.event([&] { f.controller->deleteCharacterAtCursor(); }));
     ASSERT_EQ(f.host.messages().size(), 1u);
     EXPECT_EQ(f.host.messages()[0].first, VNMessageType_DELETION_ERROR);
-    EXPECT_TRUE(f.host.messages()[0].second.starts_with(
-        "Error in VNTypingController::deleteCharacterAt, pertaining to lengthOfPreviousGraphemeAt."));
+    EXPECT_TRUE(
+        f.host.messages()[0].second.starts_with("Error in VNTypingController::deleteCharacterAt, "
+                                                "pertaining to lengthOfPreviousGraphemeAt."));
     EXPECT_EQ(hostText(f), "ab");
     EXPECT_TRUE(f.consistent());
 }
