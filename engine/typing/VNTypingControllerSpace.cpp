@@ -5,6 +5,7 @@
 #include "VNCandidateSource.h"
 #include "VNDataCollector.h"
 #include "VNException.h"
+#include "VNKeyboardID.h"
 #include "VNLanguageData.h"
 #include "VNLocale.h"
 #include "VNTextBlock.h"
@@ -14,10 +15,8 @@
 
 namespace {
 
-const VNKeyboardID kQwertyKeyboard = static_cast<VNKeyboardID>(1);
-
 bool isNumbersOrSymbols(VNKeyboardID id) {
-    return id == 2 || id == 3;
+    return id == kVNKeyboardIDNumbers || id == kVNKeyboardIDSymbols;
 }
 
 } // namespace
@@ -42,8 +41,8 @@ bool VNTypingController::canSwipeRight() {
         current->getLength() != 0 || !isSymbolAllowedToCorrect(previous->getText()))
         return true;
     // After punctuation with its space, a space means "back to the letters".
-    listener.onChangeKeyboardLayout(kQwertyKeyboard);
-    return getActiveKeyboardID() != kQwertyKeyboard;
+    listener.onChangeKeyboardLayout(kVNKeyboardIDQWERTY);
+    return getActiveKeyboardID() != kVNKeyboardIDQWERTY;
 }
 
 void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float velocity) {
@@ -77,7 +76,7 @@ void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float veloc
                 updateCandidatesView(nullptr);
             }
             sendSpacebarState(false);
-            if (numbersPage) listener.onChangeKeyboardLayout(kQwertyKeyboard);
+            if (numbersPage) listener.onChangeKeyboardLayout(kVNKeyboardIDQWERTY);
             if (dataCollector) dataCollector->processEvent(VNEventType::WT);
             justSplitWithSpace = true;
             return;
@@ -115,7 +114,7 @@ void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float veloc
             sendSpacebarState(false);
             printTextBlocks(false);
             if (dataCollector) dataCollector->processEvent(VNEventType::WT);
-            if (numbersPage) listener.onChangeKeyboardLayout(kQwertyKeyboard);
+            if (numbersPage) listener.onChangeKeyboardLayout(kVNKeyboardIDQWERTY);
             return;
         }
 
@@ -167,7 +166,7 @@ void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float veloc
         printTextBlocks(false);
         textChangedOutside = false;
         if (spoken.empty()) spoken = textBlockCursor->getPreviousTextBlock()->getText();
-        if (numbersPage) listener.onChangeKeyboardLayout(kQwertyKeyboard);
+        if (numbersPage) listener.onChangeKeyboardLayout(kVNKeyboardIDQWERTY);
         speak(spoken, false);
         sendSpacebarState(false);
     });

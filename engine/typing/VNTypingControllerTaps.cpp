@@ -5,6 +5,7 @@
 #include "TokenGrammar.h"
 #include "VNCandidateSource.h"
 #include "VNDataCollector.h"
+#include "VNKeyboardID.h"
 #include "VNLocale.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
@@ -12,9 +13,6 @@
 #include "VantleListenerInterface.h"
 
 namespace {
-
-const VNKeyboardID kQwertyKeyboard = static_cast<VNKeyboardID>(1);
-const VNKeyboardID kEmojiKeyboard = static_cast<VNKeyboardID>(5);
 
 // A combining mark is shown on its key on a dotted circle.
 constexpr char16_t kDottedCircle = 0x25CC;
@@ -99,7 +97,8 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
         }
 
         VNUnicodeString ch = character.empty() ? getNearestChar(point) : character;
-        if (keyboard != kEmojiKeyboard) ch = shifted ? ch.upperCaseString() : ch.lowerCaseString();
+        if (keyboard != kVNKeyboardIDEmojis)
+            ch = shifted ? ch.upperCaseString() : ch.lowerCaseString();
         if (ch.length() == 2 && ch[0] == kDottedCircle) ch = ch.drop(1);
         if (dataCollector)
             dataCollector->processEvent(VNEventType::P,
@@ -108,8 +107,8 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
 
         VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
         const bool atEnd = textBlockCursor->getIndexInTextBlock() >= current->getLength();
-        if (keyboard == kEmojiKeyboard ||
-            (keyboard > kQwertyKeyboard && atEnd &&
+        if (keyboard == kVNKeyboardIDEmojis ||
+            (keyboard > kVNKeyboardIDQWERTY && atEnd &&
              !canAddSymbolToTextBlock(ch, current->getTextEntered()))) {
             handleNonQWERTYCharacter(ch, point);
             updateShiftState(false);
@@ -168,7 +167,7 @@ void VNTypingController::handleNonQWERTYCharacter(const VNUnicodeString& symbol,
 
 void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint point) {
     const VNKeyboardID keyboard = getActiveKeyboardID();
-    const bool emoji = keyboard == kEmojiKeyboard;
+    const bool emoji = keyboard == kVNKeyboardIDEmojis;
     const bool autoCorrectOff = correctionMode == VNCorrectionMode_NO_AUTOCORRECTION;
     auto keyboardModel = candidateSource ? candidateSource->getKeyboard() : nullptr;
     auto [first, punc, next] = getPuncBlocksFromCursor();
@@ -320,7 +319,7 @@ void VNTypingController::addSymbolsTextBlock(bool keepSpaceOnNew) {
     } else {
         block->setIsSymbolsTextBlock(true);
     }
-    block->setIsEmojiTextBlock(getActiveKeyboardID() == kEmojiKeyboard);
+    block->setIsEmojiTextBlock(getActiveKeyboardID() == kVNKeyboardIDEmojis);
     if (block->getLength() > 0) {
         if (!block->getIsSpaceEnabled() || keepSpaceOnNew) {
             textBlockCursor->closeBlockAndAssignNew();

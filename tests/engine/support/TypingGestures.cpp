@@ -29,15 +29,15 @@ std::vector<VNUnicodeString> RecordingUserDictionary::removeWord(const VNUnicode
 
 namespace gestures {
 
-void type(TypingFixture& f, const VNUnicodeString& text, int keyboard) {
-    f.candidates.activeKeyboard = static_cast<VNKeyboardID>(keyboard);
+void type(TypingFixture& f, const VNUnicodeString& text, VNKeyboardID keyboard) {
+    f.candidates.activeKeyboard = keyboard;
     float x = 10;
     for (int i = 0; i < static_cast<int>(text.length()); i += text.lengthOfNextGraphemeAt(i)) {
         VNUnicodeString ch = text.graphemeAtIndex(i);
         f.event([&] { f.controller->sendPoint(x, 50, 1000, 0, ch); });
         x += 32;
     }
-    f.candidates.activeKeyboard = static_cast<VNKeyboardID>(kLetters);
+    f.candidates.activeKeyboard = kLetters;
 }
 
 void space(TypingFixture& f, float velocity) {
@@ -92,7 +92,7 @@ void addGestureActions(RandomTypingDriver& driver) {
     });
     driver.add("tap symbol", 14, [any](TypingFixture& f, std::mt19937& rng) {
         VNUnicodeString ch = any(rng, kSymbolsToType);
-        int page = std::uniform_int_distribution<int>(0, 1)(rng) ? kNumbers : kSymbols;
+        VNKeyboardID page = std::uniform_int_distribution<int>(0, 1)(rng) ? kNumbers : kSymbols;
         type(f, ch, page);
         return "tap symbol " + ch.utf8String() + " on page " + std::to_string(page);
     });
@@ -107,9 +107,9 @@ void addGestureActions(RandomTypingDriver& driver) {
         return "space, velocity " + std::to_string(velocity);
     });
     driver.add("space on a symbol page", 3, [](TypingFixture& f, std::mt19937&) {
-        f.candidates.activeKeyboard = static_cast<VNKeyboardID>(kNumbers);
+        f.candidates.activeKeyboard = kNumbers;
         space(f, 1);
-        f.candidates.activeKeyboard = static_cast<VNKeyboardID>(kLetters);
+        f.candidates.activeKeyboard = kLetters;
         return std::string("space on the numbers page");
     });
     driver.add("swipe left", 14, [](TypingFixture& f, std::mt19937& rng) {

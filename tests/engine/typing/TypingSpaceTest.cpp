@@ -175,7 +175,7 @@ TEST(TypingSpace, AfterAGluedMarkTheSpaceGoesBehindIt) {
 TEST(TypingSpace, OnTheNumbersPageASpaceAfterPunctuationAsksForTheLetters) {
     TypingFixture f;
     f.startSession("Hi, ", 4);
-    f.candidates.activeKeyboard = static_cast<VNKeyboardID>(kNumbers);
+    f.candidates.activeKeyboard = kNumbers;
     f.host.clear();
     space(f);
     EXPECT_EQ(f.host.callsNamed("onChangeKeyboardLayout").front(), "onChangeKeyboardLayout(1)");

@@ -89,7 +89,7 @@ struct SymbolCase {
     const char* name;
     const char* word;
     const char* symbol;
-    int keyboard;
+    VNKeyboardID keyboard;
     const char* host;
     size_t blocks;
 };
