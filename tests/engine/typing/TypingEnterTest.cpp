@@ -53,6 +53,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EnterCase{"emoticon", 6, VNCorrectionMode_NORMAL, "Hi 😊 ", 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TypingEnter, ASendFieldSpeaksTheWordAndTheNewLine) {
+    TypingFixture f;
+    f.candidates.script("hi", {"hi"});
+    f.controller->setVoiceFeedback(true);
+    f.startSession("", 0);
+    type(f, "hi");
+    f.host.clear();
+    enter(f);
+    EXPECT_EQ(f.host.callsNamed("onSpeak").back(), "onSpeak(\"Hi, new line\")");
+}
+
 TEST(TypingEnter, OnAnEmptyBlockTypesALineOfItsOwn) {
     TypingFixture f;
     f.startSession("", 0);
