@@ -12,10 +12,12 @@
 #include "VNCandidateSource.h"
 #include "VNConsistencyChecker.h"
 #include "VNDataCollector.h"
+#include "VNKeyboardID.h"
 #include "VNLanguageData.h"
 #include "VNLocale.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
+#include "VNUserDictionary.h"
 #include "VantleListenerInterface.h"
 
 namespace {
@@ -88,6 +90,8 @@ VNTypingController::VNTypingController(VantleListenerInterface& l, VNCandidateSo
     communicator = std::make_shared<TextProc::TokenCommunicator>();
     installBuiltInGrammars();
     consistencyChecker = std::make_unique<VNConsistencyChecker>(listener, *this);
+    autoLearn = std::make_unique<VNAutoLearn>(source, dataCollector, listener);
+    setUserDictionary(&VNUserDictionary::shared());
     populateSpecialVectors();
     auto* block = new VNTextBlock();
     textBlocks.push_back(block);
@@ -335,7 +339,7 @@ bool VNTypingController::setActiveKeyboard(VNKeyboardID id, bool b) {
 }
 
 VNKeyboardID VNTypingController::getActiveKeyboardID() {
-    return candidateSource ? candidateSource->getActiveKeyboardID() : static_cast<VNKeyboardID>(1);
+    return candidateSource ? candidateSource->getActiveKeyboardID() : kVNKeyboardIDQWERTY;
 }
 
 void VNTypingController::setCapitalizationMode(VNCapitalizationMode mode) {
@@ -446,6 +450,8 @@ void VNTypingController::startTypingSessionWithExtra(bool trackCursorUpdates, VN
     lastDeletedWord.clear();
     lastDeletedWordEntered.clear();
     parseExistingText(VNUnicodeString(), -1, false);
+    // The case of the first letter follows from where the cursor landed.
+    updateShiftState(false);
     sendSpacebarState(true);
     if (dataCollector && dataCollector->isDataCollectionEnabled()) {
         bool spaceBreaks = candidateSource && candidateSource->getSpaceBreaksEnabled();
