@@ -3,6 +3,7 @@
 #include <NotificationCenter.h>
 #include <VantleAPI.h>
 #include <VantleAPIManager.h>
+#include <VantleListenerImplC.h>
 #include <VantleStringConversions.h>
 
 #include <fstream>
@@ -58,8 +59,8 @@ class APIManagerTest : public BridgeTest {
 protected:
     void SetUp() override {
         BridgeTest::SetUp();
-        english = home / "english.jet";
-        german = home / "german.jet";
+        english = home.path() / "english.jet";
+        german = home.path() / "german.jet";
         pack::writeTinyPack(tinyPack("en-US"), english);
         pack::writeTinyPack(tinyPack("de-DE"), german);
     }
@@ -85,7 +86,7 @@ TEST_F(APIManagerTest, TheSameLanguageKeepsTheEngineAndAnotherBuildsANewOne) {
 
 TEST_F(APIManagerTest, ACorruptPackAnswersNoWithTheErrorAndLeavesInputHarmless) {
     VantleAPIManager manager(&client);
-    const std::filesystem::path corrupt = home / "corrupt.jet";
+    const std::filesystem::path corrupt = home.path() / "corrupt.jet";
     std::ofstream(corrupt) << "VNsa\x00\x03 and then nothing a pack needs";
     Error error;
     EXPECT_FALSE(manager.loadAPIForLanguage("fr-FR", corrupt, &error));
@@ -94,7 +95,7 @@ TEST_F(APIManagerTest, ACorruptPackAnswersNoWithTheErrorAndLeavesInputHarmless) 
     EXPECT_EQ(error.description, "VantleEngineResourceLoadError");
     EXPECT_FALSE(error.failureReason.empty());
     EXPECT_FALSE(manager.isResourceLoaded());
-    EXPECT_FALSE(manager.loadAPIForLanguage("fr-FR", home / "missing.jet")) << "no error object asked for";
+    EXPECT_FALSE(manager.loadAPIForLanguage("fr-FR", home.path() / "missing.jet")) << "no error object asked for";
 
     manager.sendTapPoint({100, 100});
     manager.space(1.0f);
@@ -102,7 +103,7 @@ TEST_F(APIManagerTest, ACorruptPackAnswersNoWithTheErrorAndLeavesInputHarmless) 
     manager.shiftWasTapped();
     manager.longPress(VNLongPressType_NONE);
     manager.startTypingSession(false);
-    EXPECT_FALSE(manager.setWritableDirectoryForEngine(home));
+    EXPECT_FALSE(manager.setWritableDirectoryForEngine(home.path()));
     EXPECT_EQ(client.calls, std::vector<std::string>{"error 0"});
 
     // The same language loads again once its pack is sound.
@@ -138,7 +139,7 @@ TEST_F(APIManagerTest, TapsAndSwipesComeBackAsComposingTextAndSuggestions) {
         ASSERT_NE(key, keys.end()) << letter;
         manager.sendTapPoint(key->second);
     }
-    EXPECT_TRUE(client.saw("replaceComposingText ca"));
+    EXPECT_TRUE(client.saw("replaceComposingText Ca")) << testing::PrintToString(client.calls);
     manager.space(1.0f);
     EXPECT_TRUE(client.saw("suggestions "));
     EXPECT_FALSE(manager.performingBatchEdit());

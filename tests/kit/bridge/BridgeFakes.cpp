@@ -7,6 +7,7 @@ namespace vantle::test {
 void RecordingControlDelegate::showSuggestions(const std::vector<std::string>& words,
                                                int selectedIndex, VNSuggestionsType type) {
     suggestions = words;
+    if (!words.empty()) offered = words;
     calls.push_back("showSuggestions " + std::to_string(words.size()) + " " +
                     std::to_string(selectedIndex) + " " + std::to_string(static_cast<int>(type)));
 }

@@ -20,7 +20,8 @@ namespace vantle::test {
 class RecordingControlDelegate : public VantleEngineManagerControlDelegate {
 public:
     std::vector<std::string> calls; // one line per call
-    std::vector<std::string> suggestions;
+    std::vector<std::string> suggestions; // the last list shown
+    std::vector<std::string> offered;     // the last list that was not empty
     // When set, dictionary changes reach the word lists as the main
     // controller passes them on.
     VNDictionaryManager* wordLists = nullptr;

@@ -25,9 +25,12 @@ struct Replacement {
 };
 
 std::string withCursor(const HostDocument& doc) {
-    std::u16string units = doc.units();
-    units.insert(static_cast<size_t>(doc.selection().location), u"|");
-    return VNUnicodeString(units).utf8String();
+    const std::u16string& units = doc.units();
+    const auto cursor = static_cast<size_t>(doc.selection().location);
+    std::string out = VNUnicodeString(units.substr(0, cursor)).utf8String();
+    out.push_back('|');
+    out.append(VNUnicodeString(units.substr(cursor)).utf8String());
+    return out;
 }
 
 void place(HostDocument& doc, const std::string& marked) {
