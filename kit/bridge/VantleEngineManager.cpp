@@ -98,7 +98,9 @@ bool VantleEngineManager::loadLanguage(const std::string& requested, vantle::Err
         if (!path) {
             if (error)
                 *error = vantle::Error{VANTLE_ENGINE_ERROR_DOMAIN, 2, kNoPackError,
-                                       "No language pack for " + requested + " nor " + bundled};
+                                       requested == bundled
+                                           ? "No language pack for " + bundled
+                                           : "No language pack for " + requested + " nor for " + bundled};
             return false;
         }
     }

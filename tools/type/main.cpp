@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "HostTyping.h"
 #include "Phrases.h"
 #include "Typist.h"
 
@@ -26,17 +27,24 @@ using vantle::tools::Typist;
 constexpr const char* kUsage =
     "usage: vantle-type [--noise K] [--seed S] [--pack FILE] [TEXT...]\n"
     "       vantle-type --taps FILE [--pack FILE]\n"
+    "       vantle-type --host [--noise K] [--seed S] [--pack FILE] [TEXT...]\n"
     "  TEXT          lines to type (default: read from standard input)\n"
     "  --noise K     tap noise in key widths (default 0.4)\n"
     "  --seed S      seed of the tap noise (default 1)\n"
     "  --taps FILE   replay recorded taps: \"x y\" a line in the 320 x 216\n"
     "                keyboard space, a blank line for a swipe right\n"
-    "  --pack FILE   language pack (default: the build's en-US pack)\n";
+    "  --pack FILE   language pack (default: the build's en-US pack)\n"
+    "  --host        type through the keyboard's engine manager into a simulated\n"
+    "                host field and show the field's text; in TEXT, [back],\n"
+    "                [next], [previous], [enter], [cursor:N] and [insert:TEXT]\n"
+    "                are a swipe left, suggestion swipes, a new line, the user\n"
+    "                moving the cursor and the app inserting text\n";
 
 struct Options {
     double noise = 0.4;
     uint64_t seed = 1;
     std::optional<std::string> taps;
+    bool host = false;
     std::string pack = VANTLE_DEFAULT_PACK;
     std::vector<std::string> lines;
 };
@@ -72,6 +80,8 @@ Options parseOptions(int argc, char** argv) {
             o.seed = *s;
         } else if (arg == "--taps") {
             o.taps = value();
+        } else if (arg == "--host") {
+            o.host = true;
         } else if (arg == "--pack") {
             o.pack = value();
         } else if (arg == "-h" || arg == "--help") {
@@ -84,6 +94,7 @@ Options parseOptions(int argc, char** argv) {
         }
     }
     if (o.taps && !o.lines.empty()) usageError("--taps replays taps; it takes no text");
+    if (o.taps && o.host) usageError("--taps and --host do not go together");
     return o;
 }
 
@@ -158,6 +169,8 @@ void typeLine(Typist& typist, const std::string& line, double sigma, TapNoise& n
 
 int main(int argc, char** argv) {
     Options options = parseOptions(argc, argv);
+    if (options.host)
+        return vantle::tools::typeIntoHost({options.noise, options.seed, options.pack, options.lines});
     Typist typist;
     try {
         typist.load(options.pack);
