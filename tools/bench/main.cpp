@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
                 tally.latenciesMs.push_back(typist.swipeRight().count());
                 std::vector<VNUnicodeString> typed = vantle::tools::phraseWords(typist.text());
                 bool hit = !typed.empty() && typed.back() == word;
-                const auto& suggestions = typist.suggestions();
+                std::vector<VNUnicodeString> suggestions = typist.lastWordCandidates();
                 for (size_t s = 0; s < suggestions.size() && s < 3 && !hit; ++s)
                     hit = vantle::tools::joinWords(vantle::tools::phraseWords(suggestions[s])) == word;
                 top3 += hit;

@@ -9,6 +9,7 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -154,29 +155,41 @@ void typeLine(Typist& typist, const std::string& line, double sigma, TapNoise& n
     printLines(plain, typist.text());
 }
 
+// Each line is typed into a fresh engine over an empty field, as a keyboard
+// that has just come up for a new text would type it.
+std::unique_ptr<Typist> freshTypist(const std::string& pack) {
+    auto typist = std::make_unique<Typist>();
+    typist->load(pack);
+    return typist;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     Options options = parseOptions(argc, argv);
-    Typist typist;
+    std::unique_ptr<Typist> typist;
     try {
-        typist.load(options.pack);
+        typist = freshTypist(options.pack);
     } catch (const std::exception& e) {
         std::cerr << "vantle-type: cannot load the language pack " << options.pack << ": "
                   << e.what() << "\n";
         return 1;
     }
     try {
-        if (options.taps) return replayTaps(typist, *options.taps);
+        if (options.taps) return replayTaps(*typist, *options.taps);
         TapNoise noise(options.seed);
-        const double sigma = options.noise * typist.keyWidth();
+        const double sigma = options.noise * typist->keyWidth();
+        auto type = [&](const std::string& line) {
+            if (!typist) typist = freshTypist(options.pack);
+            typeLine(*typist, line, sigma, noise);
+            typist.reset();
+        };
         if (!options.lines.empty()) {
-            for (const std::string& line : options.lines) typeLine(typist, line, sigma, noise);
+            for (const std::string& line : options.lines) type(line);
         } else {
             std::string line;
             while (std::getline(std::cin, line))
-                if (line.find_first_not_of(" \t\r") != std::string::npos)
-                    typeLine(typist, line, sigma, noise);
+                if (line.find_first_not_of(" \t\r") != std::string::npos) type(line);
         }
     } catch (const std::exception& e) {
         std::cerr << "vantle-type: " << e.what() << "\n";

@@ -63,14 +63,8 @@ void TypingHost::onMessageReceived(VNMessageType type, const VNUnicodeString&) {
     owesNotice_ = true;
 }
 
-void TypingHost::onReceiveSuggestions(const std::vector<VNUnicodeString>& words, int,
-                                      VNSuggestionsType type) {
-    if (type == VNSuggestionsType_WORDS && !words.empty()) suggestions_ = words;
-}
-
 void TypingHost::clear() {
     state_ = VNExternalEditorState();
-    suggestions_.clear();
     owesNotice_ = false;
 }
 

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "VNTextBlock.h"
+#include "VNTypingController.h"
 #include "VantleAPI.h"
+#include "VantleAPIpImpl.h"
 
 namespace vantle::tools {
 
@@ -126,12 +129,19 @@ void Typist::tap(const Tap& t) {
 }
 
 std::chrono::duration<double, std::milli> Typist::swipeRight() {
-    host_.forgetSuggestions();
     auto start = std::chrono::steady_clock::now();
     api_->space(kSwipeRightVelocity);
     auto elapsed = std::chrono::steady_clock::now() - start;
     host_.deliverNotices();
     return elapsed;
+}
+
+std::vector<VNUnicodeString> Typist::lastWordCandidates() {
+    std::vector<VNTextBlock*> blocks = api_->implementation().getTypingController().getTextBlocks();
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
+        if (!(*block)->getText().empty() && !(*block)->getIsSymbolsTextBlock())
+            return (*block)->getSuggestions();
+    return {};
 }
 
 void Typist::typeWord(const VNUnicodeString& word, double sigma, TapNoise& noise) {
