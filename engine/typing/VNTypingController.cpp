@@ -16,6 +16,7 @@
 #include "VNLocale.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
+#include "VNUserDictionary.h"
 #include "VantleListenerInterface.h"
 
 namespace {
@@ -88,6 +89,8 @@ VNTypingController::VNTypingController(VantleListenerInterface& l, VNCandidateSo
     communicator = std::make_shared<TextProc::TokenCommunicator>();
     installBuiltInGrammars();
     consistencyChecker = std::make_unique<VNConsistencyChecker>(listener, *this);
+    autoLearn = std::make_unique<VNAutoLearn>(source, dataCollector, listener);
+    setUserDictionary(&VNUserDictionary::shared());
     populateSpecialVectors();
     auto* block = new VNTextBlock();
     textBlocks.push_back(block);
@@ -446,6 +449,8 @@ void VNTypingController::startTypingSessionWithExtra(bool trackCursorUpdates, VN
     lastDeletedWord.clear();
     lastDeletedWordEntered.clear();
     parseExistingText(VNUnicodeString(), -1, false);
+    // The case of the first letter follows from where the cursor landed.
+    updateShiftState(false);
     sendSpacebarState(true);
     if (dataCollector && dataCollector->isDataCollectionEnabled()) {
         bool spaceBreaks = candidateSource && candidateSource->getSpaceBreaksEnabled();

@@ -17,6 +17,8 @@
 #include "TokenGrammar.h"
 #include "VNExternalEditorState.h"
 #include "VNTCUpdater.h"
+#include "VNAutoLearn.h"
+#include "VNGeometry.h"
 #include "VNTypingControllerIfc.h"
 #include "VNUnicodeString.h"
 
@@ -26,6 +28,7 @@ class VNConsistencyChecker;
 class VNDataCollector;
 class VNTextBlock;
 class VNTextBlockCursor;
+class VNUserDictionary;
 struct VNLanguageData;
 
 class VNTypingController : public VNTypingControllerIfc {
@@ -210,6 +213,69 @@ public:
     void swipeUp(float velocity) override;
     void swipeDown(float velocity) override;
 
+    // === Editing gestures: taps, symbols, space, deletion, enter ===========
+    // --- Taps, symbols and case ---------------------------------------------
+    void sendPoint(float x, float y, long long time, int unused,
+                   VNUnicodeString character) override;
+    VNUnicodeString getNearestChar(CGPoint point);
+    bool canAddSymbolToTextBlock(const VNUnicodeString& symbol,
+                                 const VNUnicodeString& enteredText) const;
+    bool isSymbolAllowedToCorrect(const VNUnicodeString& symbol) const;
+    void handleNonQWERTYCharacter(const VNUnicodeString& symbol, CGPoint point);
+    struct PuncBlocks {
+        VNTextBlock* first = nullptr;
+        VNTextBlock* punc = nullptr;
+        VNTextBlock* next = nullptr;
+    };
+    PuncBlocks getPuncBlocksFromCursor() const;
+    void prepareTextBlockToRecieveOrRemoveCharacters(VNTextBlock* block);
+    void addSymbolsTextBlock(bool keepSpaceOnNew);
+
+    // --- Space and correction -----------------------------------------------
+    void swipeRight(const VNUnicodeString& text, float velocity) override;
+    bool canSwipeRight();
+    void correctTextBlockOnSwipeRight(VNTextBlock* block);
+    void correctEnteredText(VNTextBlock* block, bool withSpace);
+    // +1 when a space was typed, -1 when one was deleted, 0 when unchanged.
+    int setSpaceFlagOnTextBlock(VNTextBlock* block, bool on);
+    void splitTextBlockWithSpace(VNTextBlock* block, int indexInBlock, int indexInVector);
+    bool checkTextBlockForSplittage(int indexInVector);
+    bool mergeTextBlocksCheck();
+    void apostropheSmergeCheck();
+    void mergeTextBlocks(VNTextBlock* first, VNTextBlock* second, int indexInVector,
+                         int cursorOffset);
+    int calculateEndOfTextBlock(const VNTextBlock* block) const;
+
+    // --- Deletion -----------------------------------------------------------
+    void swipeLeft(float velocity) override;
+    void backAndForthSwipe(float velocity) override;
+    void backspace(float velocity);
+    bool deleteSpaceAtCursor();
+    void deleteTextBlock();
+    void deleteCurrentTextBlock();
+    void deleteCharacterAtCursor();
+    void setLastDeletedWord(const VNTextBlock* block);
+    const VNUnicodeString& getLastDeletedWord() const { return lastDeletedWord; }
+    const VNUnicodeString& getLastDeletedWordEntered() const { return lastDeletedWordEntered; }
+
+    // --- Enter, emoticons and dictionary edits ------------------------------
+    void enterSwipe(float velocity) override;
+    void createEmoticonTextBlock();
+    void addRemoveFromDictionary(VNTextBlock* block);
+
+    // --- Auto-learn and the user dictionary ---------------------------------
+    void setAutoLeaning(bool on) override;
+    std::vector<VNUnicodeString> getWordsInTemporaryDictionary() override;
+    void setWordsInTemporaryDictionary(std::vector<VNUnicodeString> words) override;
+    VNAutoLearn& getAutoLearn() { return *autoLearn; }
+    // The word list that dictionary edits and auto-learn change; by default
+    // the process's user-word graph.
+    void setUserDictionary(VNUserDictionary* dictionary);
+    // A shown candidate the user settled on by cycling feeds auto-learn and,
+    // when it is the word as typed, toggles it in the user dictionary.
+    void suggestionSettled(VNTextBlock* block);
+    // === End of editing gestures ============================================
+
 private:
     friend class VNTCUpdater;
 
@@ -279,4 +345,24 @@ private:
     long long composingRegionStart = 0;
     long long composingRegionEnd = 0;
     bool doFakeCorrections = false;
+
+    // === Editing gestures: private ==========================================
+    // Runs the edit as a batch, or inside the batch already open: the host
+    // never sees nested batches.
+    void editBatch(const char* name, const std::function<void()>& edit);
+    // Reports a broken text-block cursor and rebuilds the blocks from the host.
+    void repairCursorIntegrity(const char* gesture, float velocity, bool withEvents);
+    // Cuts the current block at the cursor without typing anything; the
+    // cursor stays at the end of the first half.
+    void splitTextBlockAtCursor();
+    // The cursor stands after a word but before its space: it moves over
+    // the space in the model and the host, to where the next block starts.
+    void stepOverTrailingSpace();
+    // The current block when it can take text at the cursor; for an empty
+    // block whose space follows the cursor, a new block before it.
+    VNTextBlock* openBlockBeforeOwnSpace();
+    void applySymbol(const VNUnicodeString& symbol, CGPoint point);
+    std::unique_ptr<VNAutoLearn> autoLearn;
+    VNUserDictionary* userDictionary = nullptr;
+    // === End of editing gestures: private ===================================
 };

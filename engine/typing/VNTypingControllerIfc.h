@@ -19,8 +19,16 @@ public:
     virtual ~VNTypingControllerIfc() = default;
 
     virtual void initializeGrammarRules(const Json::Value& settings) = 0;
+    // --- Editing gestures ---
+    virtual void sendPoint(float x, float y, long long time, int unused,
+                           VNUnicodeString character) = 0;
+    virtual void backAndForthSwipe(float velocity) = 0;
+    virtual void swipeRight(const VNUnicodeString& text, float velocity) = 0;
+    virtual void swipeLeft(float velocity) = 0;
+    // ---
     virtual void swipeUp(float velocity) = 0;
     virtual void swipeDown(float velocity) = 0;
+    virtual void enterSwipe(float velocity) = 0;
     virtual bool setActiveKeyboard(VNKeyboardID id, bool b) = 0;
     virtual VNKeyboardID getActiveKeyboardID() = 0;
     virtual void setCorrectionMode(VNCorrectionMode mode) = 0;
@@ -43,12 +51,15 @@ public:
     virtual VNFieldAction getCurrentFieldAction() = 0;
     virtual void setInvertedVerticalSwipe(bool inverted) = 0;
     virtual bool isVerticalSwipeInverted() = 0;
+    virtual void setAutoLeaning(bool on) = 0;
     virtual void setUpdateNoiseEstimation(bool on) = 0;
     virtual void setMaxNumberOfSuggestions(int n) = 0;
     virtual VNUnicodeString getVersionNumber() = 0;
     virtual VNUnicodeString getTextFromTextBlocks() const = 0;
     virtual VNTextBlockCursor* getTextBlockCursor() = 0;
     virtual int getUserCursorPos() const = 0;
+    virtual std::vector<VNUnicodeString> getWordsInTemporaryDictionary() = 0;
+    virtual void setWordsInTemporaryDictionary(std::vector<VNUnicodeString> words) = 0;
     virtual void enableGoatMode() = 0;
     virtual std::string displayString(bool withPoints, bool withBlockLines) const = 0;
     virtual void printTextBlocks(bool withPoints) const = 0;

@@ -177,6 +177,7 @@ VNTextBlock* VNTypingController::verticalSwipeTarget() {
 
 int VNTypingController::handleVerticalSwipe(bool up) {
     if (!typingSessionActive) startTypingSession(false);
+    autoLearn->sendEvent(up ? VNEventType::SU : VNEventType::SD);
     if (textFieldType == 1 || textFieldType == 3) return -1;
     VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
     if (current == nullptr) return -1;
@@ -205,6 +206,7 @@ int VNTypingController::handleVerticalSwipe(bool up) {
     const int target = block->getSuggestionIndex() + (up ? -1 : 1);
     batchEditWithBlock("handleVerticalSwipe", [&] { changed = changeSuggestion(block, target); });
     if (!changed) return -1;
+    suggestionSettled(block);
     if (block == lastSuggestionsTextBlock) {
         listener.onSelectedSuggestionChanged(block->getSuggestionIndex());
     } else {

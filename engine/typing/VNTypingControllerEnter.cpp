@@ -1,0 +1,150 @@
+// The enter gesture, the emoticon it types in some fields, and the user
+// dictionary edit made by settling on a word as typed.
+
+#include "VNCandidateSource.h"
+#include "VNDataCollector.h"
+#include "VNLocale.h"
+#include "VNTextBlock.h"
+#include "VNTextBlockCursor.h"
+#include "VNTypingController.h"
+#include "VNUserDictionary.h"
+#include "VantleListenerInterface.h"
+
+namespace {
+
+// The return key of a field that asks for an emoticon instead of a line.
+const VNFieldAction kEmoticonFieldAction = static_cast<VNFieldAction>(6);
+
+} // namespace
+
+void VNTypingController::enterSwipe(float velocity) {
+    if (!typingSessionActive) startTypingSession(false);
+    if (dataCollector) dataCollector->processEvent(VNEventType::NL, {static_cast<double>(velocity)});
+    editBatch("enterSwipe", [&] {
+        // A selection is replaced by the gesture: it goes from the host too,
+        // or the blocks would lose text the host still shows.
+        selectedTextAndConsistencyCheck(false, true);
+        // The line starts at the cursor: a word it stands inside is cut there
+        // first, so the model and the host agree on where the break goes.
+        splitTextBlockAtCursor();
+        stepOverTrailingSpace();
+        VNTextBlock* b = openBlockBeforeOwnSpace();
+        VNUnicodeString spoken;
+        if (b->getLength() > 0 || b->getIsSpaceEnabled()) {
+            if (textBlockCursor->getIndexInTextBlock() == 0 && b->getLength() > 0) {
+                // Before a word: the break gets a block of its own there.
+                auto* fresh = new VNTextBlock();
+                textBlocks.insert(textBlocks.begin() + textBlockCursor->getIndexOfCurrentTextBlockInVector(),
+                                  fresh);
+                textBlockCursor->set(fresh, 0);
+            } else if (correctionMode == VNCorrectionMode_NORMAL &&
+                       (fieldAction == VNFieldAction_DEFAULT_OR_SEND ||
+                        fieldAction == kEmoticonFieldAction)) {
+                swipeRight(VNUnicodeString(), -1);
+            } else {
+                textBlockCursor->closeBlockAndAssignNew();
+            }
+            spoken = textBlockCursor->getPreviousTextBlock()->getText() + ", ";
+        }
+        VNTextBlock* line = openBlockBeforeOwnSpace();
+        setComposingRegion(userCursorPos, userCursorPos);
+        if (fieldAction == kEmoticonFieldAction) {
+            createEmoticonTextBlock();
+        } else {
+            line->setTextEntered("\n");
+            line->setCorrectedText("\n");
+            setComposingText("\n");
+            userCursorPos += 1;
+            expectCursorUpdates("enterSwipe", 1);
+            spoken += "new line";
+        }
+        textBlockCursor->closeBlockAndAssignNew();
+        updateShiftState(false);
+        lastSuggestionsTextBlock = nullptr;
+        updateCandidatesView(nullptr);
+        if (fieldAction == VNFieldAction_DEFAULT_OR_SEND) speak(spoken, false);
+        sendSpacebarState(false);
+        printTextBlocks(false);
+    });
+}
+
+VNTextBlock* VNTypingController::openBlockBeforeOwnSpace() {
+    VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
+    if (current->getLength() > 0 || !current->getIsSpaceEnabled()) return current;
+    // An empty block's space is after the cursor: what is typed goes into a
+    // block of its own before it.
+    auto* fresh = new VNTextBlock();
+    textBlocks.insert(textBlocks.begin() + textBlockCursor->getIndexOfCurrentTextBlockInVector(),
+                      fresh);
+    textBlockCursor->set(fresh, 0);
+    return fresh;
+}
+
+void VNTypingController::createEmoticonTextBlock() {
+    VNTextBlock* b = textBlockCursor->getCurrentTextBlock();
+    b->setTextEntered(emoticons.front());
+    // The other smileys are reached by cycling the suggestions.
+    b->setSuggestionList(emoticons);
+    correctEnteredText(b, true);
+    const int n = b->getLength();
+    userCursorPos += n + 1;
+    setComposingRegionForTextBlock(b, userCursorPos, false);
+    expectCursorUpdates("enterSwipe-emoticon", n + 1);
+}
+
+void VNTypingController::addRemoveFromDictionary(VNTextBlock* block) {
+    if (block == nullptr || block->getLength() == 0 || block->getIsSymbolsTextBlock() ||
+        block->getSuggestionIndex() != 0)
+        return;
+    const VNUnicodeString typed = block->getTextEntered();
+    const VNUnicodeString w =
+        (block->getUserSetCapitalization() ||
+         capitalizationMode == VNCapitalizationMode_ALL_CHARACTERS)
+            ? typed
+            : typed.lowerCaseString();
+    if (w.empty()) return;
+    if (isInPunctuation(w.gCharAt(0)) || w.isGraphemeAtIndexPictograph(0)) return;
+    if (candidateSource == nullptr) return;
+    switch (candidateSource->getDictionaryWordType(w, true)) {
+    case 1: {
+        // The lookup ignored case: every stored form it stands for goes.
+        std::vector<VNUnicodeString> removed =
+            userDictionary ? userDictionary->removeWord(w, true) : std::vector<VNUnicodeString>();
+        if (removed.empty()) return;
+        listener.onDictionaryModified(VNDictionaryChangeEvent_REMOVED_BY_USER, w);
+        if (dataCollector) dataCollector->processEvent(VNEventType::RW, {w});
+        break;
+    }
+    case 2:
+        if (userDictionary) userDictionary->addWord(w);
+        listener.onDictionaryModified(VNDictionaryChangeEvent_ADDED_BY_USER, w);
+        if (dataCollector) dataCollector->processEvent(VNEventType::AW, {typed});
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Auto-learn and the user dictionary ----------------------------------------
+
+void VNTypingController::setAutoLeaning(bool on) { autoLearn->setEnabled(on); }
+
+std::vector<VNUnicodeString> VNTypingController::getWordsInTemporaryDictionary() {
+    return autoLearn->getWordsInTemporaryDictionary();
+}
+
+void VNTypingController::setWordsInTemporaryDictionary(std::vector<VNUnicodeString> words) {
+    autoLearn->setWordsInTemporaryDictionary(words);
+}
+
+void VNTypingController::setUserDictionary(VNUserDictionary* dictionary) {
+    userDictionary = dictionary;
+    autoLearn->setUserDictionary(dictionary);
+}
+
+void VNTypingController::suggestionSettled(VNTextBlock* block) {
+    if (block == nullptr) return;
+    autoLearn->setLastSelectedWord(block->getText(), !block->getUserSetCapitalization());
+    autoLearn->sendEvent(VNEventType::WORD_SELECTED);
+    if (block->getSuggestionIndex() == 0) addRemoveFromDictionary(block);
+}

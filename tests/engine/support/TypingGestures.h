@@ -1,0 +1,68 @@
+#pragma once
+// The user's side of the typing-controller tests: taps, swipes, keys, enter
+// and emoji as the keyboard sends them, a recording user dictionary, and the
+// random driver's actions for all of them.
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TypingFixture.h"
+#include "VNUserDictionary.h"
+
+namespace vantle::test {
+
+// The user dictionary as a set of words; it keeps the scripted candidates'
+// user words in step, as the engine's word graph does.
+class RecordingUserDictionary : public VNUserDictionary {
+public:
+    explicit RecordingUserDictionary(ScriptedCandidates& candidates) : candidates(candidates) {}
+    bool addWord(const VNUnicodeString& word) override;
+    std::vector<VNUnicodeString> removeWord(const VNUnicodeString& word, bool ignoreCase) override;
+
+    std::vector<std::string> added;
+    std::vector<std::string> removed;
+
+private:
+    ScriptedCandidates& candidates;
+};
+
+namespace gestures {
+
+constexpr int kLetters = 1;
+constexpr int kNumbers = 2;
+constexpr int kSymbols = 3;
+constexpr int kEmoji = 5;
+
+// One tap per grapheme of text on the given keyboard page, each its own
+// input event. Letters get points of their own, one key apart.
+void type(TypingFixture& f, const VNUnicodeString& text, int keyboard = kLetters);
+void space(TypingFixture& f, float velocity = 1);
+void swipeLeft(TypingFixture& f, float velocity = 1);
+// The backspace key: the back-and-forth path.
+void backspaceKey(TypingFixture& f);
+void enter(TypingFixture& f);
+
+// A language pack's punctuation rules, in force as after a language load
+// (punctuation-space mode 2).
+void usePunctuationRules(TypingFixture& f, const std::string& settingsPath);
+#ifdef VANTLE_TEST_FIXTURES
+inline void useEnglishPunctuationRules(TypingFixture& f) {
+    usePunctuationRules(f, std::string(VANTLE_TEST_FIXTURES) + "/grammar/en-US.json");
+}
+#endif
+
+// The host's text as UTF-8, so that failures show it.
+inline std::string hostText(const TypingFixture& f) { return f.host.text().utf8String(); }
+
+// How often the host saw a callback, by name.
+int count(const SimulatedHost& host, const std::string& name);
+
+} // namespace gestures
+
+// Adds taps, symbols, emoji, space, both deletions, enter and shift to the
+// driver (the driver's standard actions cover cursor moves and outside edits).
+void addGestureActions(RandomTypingDriver& driver);
+
+} // namespace vantle::test

@@ -1,0 +1,48 @@
+// Long seeded sequences of every gesture, with cursor moves, selections and
+// outside edits between them; the oracle holds after each.
+
+#include <gtest/gtest.h>
+
+#include "TypingFixture.h"
+#include "TypingGestures.h"
+
+namespace {
+
+using vantle::test::RandomTypingDriver;
+using vantle::test::RecordingUserDictionary;
+using vantle::test::SimulatedHost;
+using vantle::test::TypingFixture;
+
+struct GestureCase {
+    uint32_t seed;
+    SimulatedHost::Echo echo;
+};
+
+class RandomGestures : public ::testing::TestWithParam<GestureCase> {};
+
+TEST_P(RandomGestures, TheOracleHolds) {
+    TypingFixture f(GetParam().echo);
+    RecordingUserDictionary dictionary(f.candidates);
+    f.controller->setUserDictionary(&dictionary);
+    f.candidates.defaultAnswer = {"hello", "help", "hole"};
+    f.candidates.script("a", {"A", "an", "as"});
+    f.candidates.script("ab", {"of the", "about"});
+    f.candidates.script("be", {"be", "bee", "been"});
+    f.candidates.mainWords = {"hello", "help", "be"};
+    f.controller->setPunctuationSpaceMode(VNPunctuationSpaceMode_SETTINGS);
+    f.startSession("Start here. a b", 6);
+    RandomTypingDriver driver(f, GetParam().seed);
+    driver.addStandardActions();
+    vantle::test::addGestureActions(driver);
+    EXPECT_TRUE(driver.run(2500));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomGestures,
+                         ::testing::Values(GestureCase{1, SimulatedHost::Echo::AfterEvent},
+                                           GestureCase{2, SimulatedHost::Echo::AfterEvent},
+                                           GestureCase{3, SimulatedHost::Echo::Immediate},
+                                           GestureCase{4, SimulatedHost::Echo::Immediate},
+                                           GestureCase{5, SimulatedHost::Echo::AfterEvent},
+                                           GestureCase{6, SimulatedHost::Echo::Immediate}));
+
+} // namespace
