@@ -2,7 +2,6 @@
 // fingers would, and shows what a plain keyboard would have made of the same
 // taps next to what Vantle made of them.
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "Phrases.h"
+#include "ToolArguments.h"
 #include "Typist.h"
 
 namespace {
@@ -42,53 +42,32 @@ struct Options {
     std::vector<std::string> lines;
 };
 
-[[noreturn]] void usageError(const std::string& message) {
-    std::cerr << "vantle-type: " << message << "\n" << kUsage;
-    std::exit(2);
-}
-
-template <typename T> std::optional<T> number(const std::string& text) {
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 Options parseOptions(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) usageError(arg + " needs a value");
-            return argv[++i];
-        };
+    vantle::tools::ToolArguments args("vantle-type", kUsage, argc, argv);
+    while (args.next()) {
+        const std::string& arg = args.arg();
         if (arg == "--noise") {
-            auto k = number<double>(value());
-            if (!k || !std::isfinite(*k) || *k < 0 || *k > 10)
-                usageError("--noise needs a number of key widths between 0 and 10");
-            o.noise = *k;
+            o.noise = args.noiseLevel(args.value());
         } else if (arg == "--seed") {
-            auto s = number<uint64_t>(value());
-            if (!s) usageError("--seed needs a whole number");
-            o.seed = *s;
+            o.seed = args.number<uint64_t>();
         } else if (arg == "--taps") {
-            o.taps = value();
+            o.taps = args.value();
         } else if (arg == "--pack") {
-            o.pack = value();
-        } else if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
-            std::exit(0);
+            o.pack = args.value();
         } else if (arg.starts_with("--")) {
-            usageError("unknown option " + arg);
+            args.fail("unknown option " + arg);
         } else {
             o.lines.push_back(arg);
         }
     }
-    if (o.taps && !o.lines.empty()) usageError("--taps replays taps; it takes no text");
+    if (o.taps && !o.lines.empty()) args.fail("--taps replays taps; it takes no text");
     return o;
 }
 
-std::string shown(const VNUnicodeString& text) { return text.trim(" ").utf8String(); }
+std::string shown(const VNUnicodeString& text) {
+    return text.trim(" ").utf8String();
+}
 
 void printLines(const VNUnicodeString& plain, const VNUnicodeString& vantle) {
     std::cout << "  plain keyboard: " << shown(plain) << "\n"
@@ -148,7 +127,8 @@ void typeLine(Typist& typist, const std::string& line, double sigma, TapNoise& n
     for (const VNUnicodeString& word : words) {
         auto taps = typist.tapsForWord(word, sigma, noise);
         plain += typist.nearestKeyLetters(taps) + " ";
-        for (const Tap& tap : taps) typist.tap(tap);
+        for (const Tap& tap : taps)
+            typist.tap(tap);
         typist.swipeRight();
     }
     std::cout << line << "\n";
@@ -185,7 +165,8 @@ int main(int argc, char** argv) {
             typist.reset();
         };
         if (!options.lines.empty()) {
-            for (const std::string& line : options.lines) type(line);
+            for (const std::string& line : options.lines)
+                type(line);
         } else {
             std::string line;
             while (std::getline(std::cin, line))

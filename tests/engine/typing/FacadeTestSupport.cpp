@@ -59,8 +59,8 @@ void FacadeFixture::tapLetters(const std::string& letters, CGPoint offset) {
     for (char c : letters) {
         CGPoint p = keys.at(VNUnicodeString(std::string(1, c)));
         event([&] {
-            api.sendTap(static_cast<float>(p.x + offset.x), static_cast<float>(p.y + offset.y), 0, 0,
-                        "");
+            api.sendTap(static_cast<float>(p.x + offset.x), static_cast<float>(p.y + offset.y), 0,
+                        0, "");
         });
     }
 }
@@ -80,7 +80,8 @@ void FacadeFixture::symbol(const std::string& text) {
 
 ::testing::AssertionResult FacadeFixture::consistent() {
     if (host.batchDepth() != 0)
-        return ::testing::AssertionFailure() << "batch edits unbalanced: depth " << host.batchDepth();
+        return ::testing::AssertionFailure()
+               << "batch edits unbalanced: depth " << host.batchDepth();
     if (host.maxBatchDepth() > 1)
         return ::testing::AssertionFailure() << "batch edits nested " << host.maxBatchDepth();
     VNTypingController& controller = api.implementation().getTypingController();
@@ -94,8 +95,9 @@ void FacadeFixture::symbol(const std::string& text) {
         return ::testing::AssertionFailure() << "host text <" << host.text().utf8String()
                                              << "> but blocks <" << blocks.utf8String() << ">";
     if (host.cursor() != controller.getUserCursorPos())
-        return ::testing::AssertionFailure() << "host cursor " << host.cursor()
-                                             << " but engine cursor " << controller.getUserCursorPos();
+        return ::testing::AssertionFailure()
+               << "host cursor " << host.cursor() << " but engine cursor "
+               << controller.getUserCursorPos();
     return ::testing::AssertionSuccess();
 }
 

@@ -23,8 +23,8 @@ extern const char* const kFacadeQwertyLayout;
 
 struct FacadePack {
     std::string languageTag = "en-US";
-    std::vector<std::pair<std::string, uint64_t>> words{
-        {"the", 500}, {"hello", 90}, {"help", 60}, {"world", 40}, {"held", 20}, {"word", 30}};
+    std::vector<std::pair<std::string, uint64_t>> words{{"the", 500},  {"hello", 90}, {"help", 60},
+                                                        {"world", 40}, {"held", 20},  {"word", 30}};
     // Members by name; a value of nothing leaves the member out. ".xxx"
     // members are enciphered by the writer.
     std::map<std::string, std::optional<std::string>> members{
@@ -54,7 +54,9 @@ public:
     // Taps each letter at its key centre, plus offset.
     void tapLetters(const std::string& letters, CGPoint offset = {0, 0});
     void typeWord(const std::string& letters, CGPoint offset = {0, 0});
-    void space() { event([&] { api.space(1.0f); }); }
+    void space() {
+        event([&] { api.space(1.0f); });
+    }
     // A symbol from the symbols page, as the keyboard sends it.
     void symbol(const std::string& text);
 

@@ -36,8 +36,8 @@ protected:
             CGPoint p = keys.at(VNUnicodeString(std::string(1, c)));
             CGPoint off = miss(taps++);
             f.event([&] {
-                f.api.sendTap(static_cast<float>(p.x + off.x), static_cast<float>(p.y + off.y), 0, 0,
-                              "");
+                f.api.sendTap(static_cast<float>(p.x + off.x), static_cast<float>(p.y + off.y), 0,
+                              0, "");
             });
             ASSERT_TRUE(f.consistent()) << "after a tap of " << c << " in " << word;
         }

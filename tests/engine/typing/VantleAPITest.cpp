@@ -29,12 +29,21 @@ std::string legacyLayout() {
     for (int r = 0; r < 3; ++r)
         for (int i = 0; rows[r][i]; ++i)
             for (int id : {0, 1, 4})
-                text += std::string(1, rows[r][i]) + " " + std::to_string(32 + 64 * i + 32 * r) + " " +
-                        std::to_string(72 + 108 * r) + " " + std::to_string(id) + "\n";
+                text += std::string(1, rows[r][i]) + " " + std::to_string(32 + 64 * i + 32 * r) +
+                        " " + std::to_string(72 + 108 * r) + " " + std::to_string(id) + "\n";
     return text;
 }
 
-VantleAPIpImpl& impl(FacadeFixture& f) { return f.api.implementation(); }
+VantleAPIpImpl& impl(FacadeFixture& f) {
+    return f.api.implementation();
+}
+
+// A test name from a case's description.
+std::string caseName(std::string what) {
+    for (char& ch : what)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return what;
+}
 
 TEST(VantleAPI, LoadsATinyPack) {
     TempDir dir;
@@ -98,7 +107,8 @@ TEST_P(LayoutChoice, ChoosesTheLayoutMember) {
     const LayoutCase& c = GetParam();
     TempDir dir;
     FacadePack pack;
-    for (const auto& [name, bytes] : c.members) pack.members[name] = bytes;
+    for (const auto& [name, bytes] : c.members)
+        pack.members[name] = bytes;
     std::string path = writeFacadePack(dir, pack);
     RecordingListener listener;
     VantleAPI api(listener);
@@ -124,29 +134,31 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"the default when nothing is asked", {}, "", kQwerty},
         LayoutCase{"the one asked for, spaces as underscores",
                    {{"keyboards/keyboard-Android-Two_Rows.txt.xxx", kFacadeQwertyLayout}},
-                   "Two Rows", "keyboards/keyboard-Android-Two_Rows.txt.xxx"},
+                   "Two Rows",
+                   "keyboards/keyboard-Android-Two_Rows.txt.xxx"},
         LayoutCase{"the default when the one asked for is missing", {}, "Dvorak", kQwerty},
         LayoutCase{"a default name with a space",
                    {{kList, "QWERTY\n*My Keys\n"},
                     {"keyboards/keyboard-Android-My_Keys.txt.xxx", kFacadeQwertyLayout}},
-                   "", "keyboards/keyboard-Android-My_Keys.txt.xxx"},
+                   "",
+                   "keyboards/keyboard-Android-My_Keys.txt.xxx"},
         LayoutCase{"without a common layout: the legacy one, named ones ignored",
-                   {{kCommon, std::nullopt}, {kLegacy, legacyLayout()}}, "QWERTY", kLegacy},
+                   {{kCommon, std::nullopt}, {kLegacy, legacyLayout()}},
+                   "QWERTY",
+                   kLegacy},
         LayoutCase{"no named layout found: the legacy one",
-                   {{kQwerty, std::nullopt}, {kLegacy, legacyLayout()}}, "", kLegacy},
+                   {{kQwerty, std::nullopt}, {kLegacy, legacyLayout()}},
+                   "",
+                   kLegacy},
         LayoutCase{"without a list the default DEFAULT is never looked for",
                    {{kList, std::nullopt},
                     {"keyboards/keyboard-Android-DEFAULT.txt.xxx", kFacadeQwertyLayout},
                     {kLegacy, legacyLayout()}},
-                   "", kLegacy},
+                   "",
+                   kLegacy},
         LayoutCase{"no named and no legacy layout", {{kQwerty, std::nullopt}}, "", nullptr},
         LayoutCase{"no common and no legacy layout", {{kCommon, std::nullopt}}, "QWERTY", nullptr}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return caseName(info.param.what); });
 
 // --- Failures -------------------------------------------------------------------
 
@@ -156,8 +168,9 @@ TEST(VantleAPI, RefusesASecondResourceFile) {
     RecordingListener listener;
     VantleAPI api(listener);
     api.setResourceFile(path.c_str(), "");
-    EXPECT_EQ(exceptionMessage<Vantle::PlainException>([&] { api.setResourceFile(path.c_str(), ""); }),
-              "resourceArchive already set. Reloading is not yet supported");
+    EXPECT_EQ(
+        exceptionMessage<Vantle::PlainException>([&] { api.setResourceFile(path.c_str(), ""); }),
+        "resourceArchive already set. Reloading is not yet supported");
     api.loadResources();
     EXPECT_TRUE(api.implementation().isLoaded());
 }
@@ -179,8 +192,9 @@ TEST(VantleAPI, AFailedLoadIsNotRunAgain) {
     api.setResourceFile(path.c_str(), "");
     EXPECT_THROW(api.loadResources(), Vantle::PlainException);
     EXPECT_TRUE(api.implementation().hasFailed());
-    EXPECT_NE(exceptionMessage<Vantle::PlainException>([&] { api.loadResources(); })
-                  .find("failed to load"),
+    EXPECT_NE(exceptionMessage<Vantle::PlainException>([&] {
+                  api.loadResources();
+              }).find("failed to load"),
               std::string::npos);
     EXPECT_FALSE(api.implementation().isLoaded());
 }
@@ -237,22 +251,40 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"everything",
                      R"({"punctuations": ["。", "、"], "fullStops": ["。"], "usesCaps": "false",
                          "rightToLeft": "true", "tallCandies": "yes"})",
-                     {"。", "、"}, {"。"}, false, true, true},
-        SettingsCase{"flags as JSON booleans", R"({"usesCaps": false, "rightToLeft": true})", {}, {},
-                     false, true, false},
+                     {"。", "、"},
+                     {"。"},
+                     false,
+                     true,
+                     true},
+        SettingsCase{"flags as JSON booleans",
+                     R"({"usesCaps": false, "rightToLeft": true})",
+                     {},
+                     {},
+                     false,
+                     true,
+                     false},
         SettingsCase{"a list that is not a list stops the reading",
-                     R"({"punctuations": ".", "usesCaps": "false"})", {}, {}, true, false, false},
+                     R"({"punctuations": ".", "usesCaps": "false"})",
+                     {},
+                     {},
+                     true,
+                     false,
+                     false},
         SettingsCase{"a bad element keeps what came before",
-                     R"({"punctuations": ["!"], "fullStops": [{}], "usesCaps": "false"})", {"!"}, {},
-                     true, false, false},
+                     R"({"punctuations": ["!"], "fullStops": [{}], "usesCaps": "false"})",
+                     {"!"},
+                     {},
+                     true,
+                     false,
+                     false},
         SettingsCase{"a flag without a text form stops there",
-                     R"({"usesCaps": [1], "rightToLeft": "true"})", {}, {}, true, false, false}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+                     R"({"usesCaps": [1], "rightToLeft": "true"})",
+                     {},
+                     {},
+                     true,
+                     false,
+                     false}),
+    [](const auto& info) { return caseName(info.param.what); });
 
 TEST(VantleAPI, SettingsThatDoNotParseLeaveTheDefaults) {
     TempDir dir;
@@ -274,7 +306,8 @@ TEST(VantleAPI, ConvertsPointsBetweenThePlatformAndTheEngine) {
     api.setResourceFile(writeFacadePack(dir, FacadePack{}).c_str(), "");
     api.loadResources();
     VantleAPIpImpl& i = api.implementation();
-    std::map<VNUnicodeString, CGPoint> internal = api.getKeymapForKeyboard(kVNKeyboardIDQWERTY, false);
+    std::map<VNUnicodeString, CGPoint> internal =
+        api.getKeymapForKeyboard(kVNKeyboardIDQWERTY, false);
 
     // Without a platform size points pass unchanged, with a warning each time.
     ::testing::internal::CaptureStdout();
@@ -288,17 +321,20 @@ TEST(VantleAPI, ConvertsPointsBetweenThePlatformAndTheEngine) {
     api.setPlatformKeyboardSize(640, 108);
     EXPECT_EQ(i.platformToInternal({100, 50}), (CGPoint{50, 100}));
     EXPECT_EQ(i.internalToPlatform({50, 100}), (CGPoint{100, 50}));
-    std::map<VNUnicodeString, CGPoint> platform = api.getKeymapForKeyboard(kVNKeyboardIDQWERTY, false);
+    std::map<VNUnicodeString, CGPoint> platform =
+        api.getKeymapForKeyboard(kVNKeyboardIDQWERTY, false);
     ASSERT_EQ(platform.size(), internal.size());
     for (const auto& [character, point] : internal) {
         EXPECT_NE(point, (CGPoint{-99, -99}));
-        EXPECT_EQ(platform.at(character), (CGPoint{point.x * 2, point.y / 2})) << character.utf8String();
+        EXPECT_EQ(platform.at(character), (CGPoint{point.x * 2, point.y / 2}))
+            << character.utf8String();
     }
     auto keys = api.getPointToCharVectorMapForKeyboard(kVNKeyboardIDQWERTY);
     CGPoint w = platform.at("w");
     ASSERT_TRUE(keys.contains(w));
     EXPECT_EQ(keys.at(w).front(), VNUnicodeString("w"));
-    EXPECT_EQ(api.getNearestChar({w.x + 10, w.y + 4}, kVNKeyboardIDQWERTY, 0), VNUnicodeString("w"));
+    EXPECT_EQ(api.getNearestChar({w.x + 10, w.y + 4}, kVNKeyboardIDQWERTY, 0),
+              VNUnicodeString("w"));
 }
 
 TEST(VantleAPI, TapsBeforeAPlatformSizeArriveUnconvertedWithAWarning) {
@@ -308,7 +344,8 @@ TEST(VantleAPI, TapsBeforeAPlatformSizeArriveUnconvertedWithAWarning) {
     f.api.loadResources();
     f.host.reset("", 0);
     f.event([&] { f.api.startTypingSession(false); });
-    std::map<VNUnicodeString, CGPoint> keys = f.api.getKeymapForKeyboard(kVNKeyboardIDQWERTY, false);
+    std::map<VNUnicodeString, CGPoint> keys =
+        f.api.getKeymapForKeyboard(kVNKeyboardIDQWERTY, false);
     ::testing::internal::CaptureStdout();
     for (const char* c : {"h", "i"})
         f.event([&] { f.api.sendTap(keys.at(c).x, keys.at(c).y, 0, 0, ""); });

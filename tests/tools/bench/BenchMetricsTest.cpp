@@ -22,8 +22,12 @@ TEST(BenchMetrics, EditDistance) {
         const char16_t* a;
         const char16_t* b;
         size_t distance;
-    } cases[] = {{u"", u"", 0},          {u"abc", u"", 3},         {u"", u"ab", 2},
-                 {u"kitten", u"sitting", 3}, {u"the cat", u"teh cat", 2}, {u"same", u"same", 0}};
+    } cases[] = {{u"", u"", 0},
+                 {u"abc", u"", 3},
+                 {u"", u"ab", 2},
+                 {u"kitten", u"sitting", 3},
+                 {u"the cat", u"teh cat", 2},
+                 {u"same", u"same", 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(editDistance(c.a, c.b), c.distance) << std::u16string(c.a).size();
         EXPECT_EQ(editDistance(c.b, c.a), c.distance);
@@ -51,7 +55,8 @@ TEST(BenchMetrics, PercentilesByNearestRank) {
 TEST(BenchMetrics, TallyAndJsonReport) {
     LevelTally tally;
     tally.sigma = 0.5;
-    tally.addPhrase(words({"a", "cat", "sat"}), words({"a", "cat", "sat"}), words({"s", "cat", "sst"}), 3);
+    tally.addPhrase(words({"a", "cat", "sat"}), words({"a", "cat", "sat"}),
+                    words({"s", "cat", "sst"}), 3);
     tally.addPhrase(words({"on", "it"}), words({"in", "it"}), words({"in", "ut"}), 2);
     tally.latenciesMs = {1, 2, 3, 4};
     EXPECT_DOUBLE_EQ(tally.wordAccuracy(), 4.0 / 5);
@@ -83,7 +88,9 @@ TEST(BenchMetrics, TallyAndJsonReport) {
     EXPECT_NE(formatTable(report).find("80.0%"), std::string::npos);
 }
 
-TEST(BenchMetrics, PeakResidentSetIsKnownOnLinux) { EXPECT_GT(peakResidentMegabytes(), 0); }
+TEST(BenchMetrics, PeakResidentSetIsKnownOnLinux) {
+    EXPECT_GT(peakResidentMegabytes(), 0);
+}
 
 // --- Phrases -----------------------------------------------------------------
 
@@ -98,17 +105,19 @@ TEST(Phrases, WordsAreRunsOfLettersAndApostrophes) {
         {"it\xE2\x80\x99s 3 o'clock", {"it's", "o'clock"}},
         {"  ... ", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(vantle::tools::phraseWords(c.phrase), c.words) << c.phrase;
+    for (const Case& c : cases)
+        EXPECT_EQ(vantle::tools::phraseWords(c.phrase), c.words) << c.phrase;
 }
 
 TEST(Phrases, WordNetExamplesOfFourToTenWordsWithoutDigits) {
     vantle::test::TempDir dir;
-    dir.write("data.noun",
-              "  1 This software and database is being provided \"as is\" to you\n"
-              "00001740 03 n 01 cat 0 000 | a small animal; \"the cat sat on the mat\"; "
-              "\"cats purr\"; \"she owned 2 cats and a dog\"\n"
-              "00001741 03 n 01 dog 0 000 | an animal; \"the dog barked at the postman all night\"\n"
-              "00001742 03 n 01 dog 0 000 | repeated; \"the cat sat on the mat\"\n");
+    dir.write(
+        "data.noun",
+        "  1 This software and database is being provided \"as is\" to you\n"
+        "00001740 03 n 01 cat 0 000 | a small animal; \"the cat sat on the mat\"; "
+        "\"cats purr\"; \"she owned 2 cats and a dog\"\n"
+        "00001741 03 n 01 dog 0 000 | an animal; \"the dog barked at the postman all night\"\n"
+        "00001742 03 n 01 dog 0 000 | repeated; \"the cat sat on the mat\"\n");
     dir.write("data.verb",
               "00002000 29 v 01 run 0 000 | move fast; \"he runs to the station every morning\"; "
               "\"one two three four five six seven eight nine ten eleven\"\n");

@@ -16,15 +16,16 @@ std::string run(const std::string& command, int* status) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
     char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
     *status = pclose(pipe);
     return out;
 }
 
 TEST(VantleBench, BeatsTheNearestKeysOnAShortRun) {
     int status = -1;
-    std::string out = run(std::string(VANTLE_BENCH_BINARY) + " --limit 25 --noise 0.25 --json 2>/dev/null",
-                          &status);
+    std::string out = run(
+        std::string(VANTLE_BENCH_BINARY) + " --limit 25 --noise 0.25 --json 2>/dev/null", &status);
     ASSERT_EQ(status, 0) << out;
     Json::Value report;
     std::istringstream in(out);
@@ -38,7 +39,8 @@ TEST(VantleBench, BeatsTheNearestKeysOnAShortRun) {
 }
 
 TEST(VantleBench, RefusesBadOptionsClearly) {
-    for (const char* options : {"--noise fast", "--limit", "--frobnicate", "--phrases /nonexistent/x"}) {
+    for (const char* options :
+         {"--noise fast", "--limit", "--frobnicate", "--phrases /nonexistent/x"}) {
         int status = -1;
         std::string out = run(std::string(VANTLE_BENCH_BINARY) + " " + options + " 2>&1", &status);
         EXPECT_NE(status, 0) << options;

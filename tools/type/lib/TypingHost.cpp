@@ -25,8 +25,8 @@ void TypingHost::onSetComposingText(VNUnicodeString text) {
         cursor += newLength - (end - start);
     } else if (cursor >= start) {
         bool endsWithSpace = newLength > 0 && text[text.length() - 1] == u' ';
-        cursor = endsWithSpace ? start + newLength
-                               : std::max(start, start + newLength - (end - cursor));
+        cursor =
+            endsWithSpace ? start + newLength : std::max(start, start + newLength - (end - cursor));
     }
     replace(start, end, text);
     s.composingStart = start;

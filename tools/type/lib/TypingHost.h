@@ -28,7 +28,8 @@ public:
     void onCapitalizationModeChanged(VNCapitalizationMode) override {}
     void onMessageReceived(VNMessageType type, const VNUnicodeString& text) override;
     void onDictionaryModified(VNDictionaryChangeEvent, const VNUnicodeString&) override {}
-    void onReceiveSuggestions(const std::vector<VNUnicodeString>&, int, VNSuggestionsType) override {}
+    void onReceiveSuggestions(const std::vector<VNUnicodeString>&, int,
+                              VNSuggestionsType) override {}
     void onSelectedSuggestionChanged(int) override {}
 
     // Empties the field (the start of a new text).

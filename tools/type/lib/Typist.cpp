@@ -44,7 +44,9 @@ uint64_t TapNoise::derive(uint64_t seed, uint64_t a, uint64_t b) {
 // --- Typist --------------------------------------------------------------------
 
 Typist::Typist() : api_(std::make_unique<VantleAPI>(host_)) {
-    host_.selectionObserver = [this](int start, int end) { api_->cursorSelectionChanged(start, end); };
+    host_.selectionObserver = [this](int start, int end) {
+        api_->cursorSelectionChanged(start, end);
+    };
     // As the keyboard does when it makes its engine.
     api_->setUseAppleSymbols(true);
 }
@@ -145,7 +147,8 @@ std::vector<VNUnicodeString> Typist::lastWordCandidates() {
 }
 
 void Typist::typeWord(const VNUnicodeString& word, double sigma, TapNoise& noise) {
-    for (const Tap& t : tapsForWord(word, sigma, noise)) tap(t);
+    for (const Tap& t : tapsForWord(word, sigma, noise))
+        tap(t);
     swipeRight();
 }
 
