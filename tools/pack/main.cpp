@@ -43,7 +43,11 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--quiet") {
             quiet = true;
-        } else if ((arg == "--language" || arg == "--commit") && i + 1 < argc) {
+        } else if (arg == "--language" || arg == "--commit") {
+            if (i + 1 == argc) {
+                std::fprintf(stderr, "vantle-pack: %s needs a value\n", arg.c_str());
+                return 2;
+            }
             (arg == "--language" ? language : commit) = argv[++i];
         } else if (arg.starts_with("-") && arg.size() > 1) {
             std::fprintf(stderr, "vantle-pack: unknown option %s\n\n", arg.c_str());
@@ -69,10 +73,8 @@ int main(int argc, char** argv) {
         pack.writer.write(output.string());
         if (!quiet)
             std::printf("%s", formatReport(pack.report, output.filename().string()).c_str());
-    } catch (const SourceError& e) {
-        std::fprintf(stderr, "vantle-pack: %s\n", e.what());
-        return 1;
     } catch (const std::exception& e) {
+        // Source errors name their file and line; write errors their path.
         std::fprintf(stderr, "vantle-pack: %s\n", e.what());
         return 1;
     }

@@ -34,7 +34,7 @@ TEST(ListenerInterface, OptionalOperationsDefaultToNothing) {
     EXPECT_TRUE(listener.onRequestTextBeforeCursor(10).empty());
     listener.onRequestAdditionalSuggestions("word");
     listener.onReceiveSuggestions({"a", "b"}, 1);
-    listener.onChangeKeyboardLayout(static_cast<VNKeyboardID>(1));
+    listener.onChangeKeyboardLayout(kVNKeyboardIDQWERTY);
 }
 
 TEST(ListenerInterface, MessageTypesOutsideTheNamedOnesPassUnchanged) {

@@ -1,6 +1,7 @@
 #include "PackBuilder.h"
 
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <set>
@@ -123,12 +124,18 @@ template <typename Entries>
 std::string contextFile(const char* label, const CountTable& table, Entries entriesOf, size_t& keys,
                         PackProgress* progress) {
     ProgressStep step(progress, std::string("building ") + label);
-    auto entries = entriesOf(countTable(table));
-    keys = entries.size();
-    step.setTotal(keys);
-    ContextMapOptions options;
-    options.progress = [&step](std::string_view, size_t done, size_t) { step.advance(done); };
-    return buildContextMap(std::move(entries), options);
+    try {
+        auto entries = entriesOf(countTable(table));
+        keys = entries.size();
+        step.setTotal(keys);
+        ContextMapOptions options;
+        options.progress = [&step](std::string_view, size_t done, size_t) { step.advance(done); };
+        return buildContextMap(std::move(entries), options);
+    } catch (const std::exception& e) {
+        // Totals past 64 bits, counts too wide for a slot, keys that no seed
+        // separates: nothing a source line alone is to blame for.
+        throw SourceError(table.file, 0, std::string("cannot build ") + label + ": " + e.what());
+    }
 }
 
 } // namespace
@@ -146,9 +153,7 @@ BuiltPack buildPack(const PackSource& source, const PackOptions& options, PackPr
     if (source.settingsJson) members.push_back({"engine/settings.json.xxx", *source.settingsJson});
     members.push_back({"keyboards/keyboard_list.txt.xxx", keyboardListText(source)});
     for (const auto& layout : source.layouts) {
-        // keyboard-<name>.txt becomes keyboards/keyboard-Android-<name>.txt.xxx
-        const std::string file = layoutFileName(layout.keyboardName);
-        members.push_back({"keyboards/keyboard-Android-" + file.substr(9) + ".xxx", layout.text});
+        members.push_back({layoutMemberName(layout.keyboardName), layout.text});
     }
     members.push_back({"keyboards/keyboard-Android-common.txt.xxx", source.commonLayout.text});
     if (source.secondaryWords) {
@@ -176,7 +181,7 @@ BuiltPack buildPack(const PackSource& source, const PackOptions& options, PackPr
              std::string(reinterpret_cast<const char*>(graph->data()), graph->size())});
     }
 
-    try {
+    {
         members.push_back({"context/file1.idx",
                            contextFile("context/file1.idx", source.words, unigramContextEntries,
                                        report.contextKeys[0], progress)});
@@ -191,15 +196,6 @@ BuiltPack buildPack(const PackSource& source, const PackOptions& options, PackPr
                 {"context/file3.idx",
                  contextFile("context/file3.idx", source.trigrams, trigramContextEntries,
                              report.contextKeys[2], progress)});
-    } catch (const std::invalid_argument& e) {
-        throw SourceError(source.words.file, 0,
-                          std::string("cannot build the context files: ") + e.what());
-    } catch (const std::length_error& e) {
-        throw SourceError(source.words.file, 0,
-                          std::string("cannot build the context files: ") + e.what());
-    } catch (const std::overflow_error& e) {
-        throw SourceError(source.words.file, 0,
-                          std::string("cannot build the context files: ") + e.what());
     }
 
     {

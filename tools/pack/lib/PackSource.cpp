@@ -388,11 +388,22 @@ std::string readSourceFile(const fs::path& path, PackProgress* progress) {
     return text;
 }
 
-std::string layoutFileName(const std::string& keyboardName) {
-    std::string name = keyboardName;
+namespace {
+
+std::string underscored(std::string name) {
     for (char& c : name)
         if (c == ' ') c = '_';
-    return "keyboard-" + name + ".txt";
+    return name;
+}
+
+} // namespace
+
+std::string layoutFileName(const std::string& keyboardName) {
+    return "keyboard-" + underscored(keyboardName) + ".txt";
+}
+
+std::string layoutMemberName(const std::string& keyboardName) {
+    return "keyboards/keyboard-Android-" + underscored(keyboardName) + ".txt.xxx";
 }
 
 namespace {

@@ -103,9 +103,11 @@ std::string readSourceFile(const std::filesystem::path& path, PackProgress* prog
 PackSource readPackSource(const std::filesystem::path& folder, std::string languageTag = {},
                           PackProgress* progress = nullptr);
 
-// The file name a keyboard's layout has in a source folder and the member
-// name it has in a pack: spaces in the name become "_", as the engine looks
-// them up.
+// The file name a keyboard's layout has in a source folder
+// ("keyboard-<name>.txt") and the member name it has in a pack
+// ("keyboards/keyboard-Android-<name>.txt.xxx"): spaces in the name become
+// "_" in both, as the engine looks them up.
 std::string layoutFileName(const std::string& keyboardName);
+std::string layoutMemberName(const std::string& keyboardName);
 
 } // namespace vantle::pack
