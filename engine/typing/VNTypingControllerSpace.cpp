@@ -15,6 +15,28 @@
 
 namespace {
 
+// The two blocks a split makes of one: both show their own text, the first
+// is followed by a space and the second keeps the block's. The split is
+// recorded as a usage event.
+std::pair<VNTextBlock*, VNTextBlock*> makeHalves(const VNTextBlock& block,
+                                                 const VNUnicodeString& head,
+                                                 const VNUnicodeString& tail, int indexInVector,
+                                                 VNDataCollector* collector) {
+    auto* first = new VNTextBlock();
+    auto* second = new VNTextBlock();
+    first->setTextEntered(head);
+    first->setCorrectedText(head);
+    first->setIsSpaceEnabled(true);
+    second->setTextEntered(tail);
+    second->setCorrectedText(tail);
+    second->setIsSpaceEnabled(block.getIsSpaceEnabled());
+    if (collector) {
+        VNUnicodeString halves = head + "," + tail;
+        collector->processEvent(VNEventType::TBS, {indexInVector, halves});
+    }
+    return {first, second};
+}
+
 bool isNumbersOrSymbols(VNKeyboardID id) {
     return id == kVNKeyboardIDNumbers || id == kVNKeyboardIDSymbols;
 }
@@ -328,20 +350,8 @@ void VNTypingController::splitTextBlockWithSpace(VNTextBlock* b, int a, int i) {
     if (t.length() < static_cast<size_t>(a))
         VN_THROW(PlainException, "tbText.size() %zu < indxInTBtoSplitAt %zu", t.length(),
                  static_cast<size_t>(a));
-    auto* first = new VNTextBlock();
-    auto* second = new VNTextBlock();
-    const VNUnicodeString head = t.takeFromTo(0, static_cast<size_t>(a));
-    const VNUnicodeString tail = t.drop(static_cast<size_t>(a));
-    first->setTextEntered(head);
-    first->setCorrectedText(head);
-    first->setIsSpaceEnabled(true);
-    second->setTextEntered(tail);
-    second->setCorrectedText(tail);
-    second->setIsSpaceEnabled(b->getIsSpaceEnabled());
-    if (dataCollector) {
-        VNUnicodeString halves = head + "," + tail;
-        dataCollector->processEvent(VNEventType::TBS, {i, halves});
-    }
+    auto [first, second] = makeHalves(*b, t.takeFromTo(0, static_cast<size_t>(a)),
+                                      t.drop(static_cast<size_t>(a)), i, dataCollector.get());
     const std::vector<CGPoint> points = b->getRequest().getPoints(false);
     if (points.size() == t.length()) {
         first->setRequestPoints({points.begin(), points.begin() + a});
@@ -405,20 +415,8 @@ bool VNTypingController::checkTextBlockForSplittage(int i) {
     if (p == VNUnicodeString::npos || t.length() < p + 1)
         VN_THROW(PlainException, "tbText.size() %zu < indxOfSpace + 1 %zu", t.length(),
                  p == VNUnicodeString::npos ? t.length() + 1 : p + 1);
-    auto* first = new VNTextBlock();
-    auto* second = new VNTextBlock();
-    const VNUnicodeString head = t.takeFromTo(0, p);
-    const VNUnicodeString tail = t.drop(p + 1);
-    first->setTextEntered(head);
-    first->setCorrectedText(head);
-    first->setIsSpaceEnabled(true);
-    second->setTextEntered(tail);
-    second->setCorrectedText(tail);
-    second->setIsSpaceEnabled(b->getIsSpaceEnabled());
-    if (dataCollector) {
-        VNUnicodeString halves = head + "," + tail;
-        dataCollector->processEvent(VNEventType::TBS, {i, halves});
-    }
+    auto [first, second] =
+        makeHalves(*b, t.takeFromTo(0, p), t.drop(p + 1), i, dataCollector.get());
     // The memo keeps the block as it was; it is no longer part of the model.
     retireTextBlock(b);
     auto memo = std::make_shared<SplittageMemo>(b, first, second);

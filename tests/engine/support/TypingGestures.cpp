@@ -130,8 +130,20 @@ void addGestureActions(RandomTypingDriver& driver) {
         return std::string("shift");
     });
     driver.add("modes", 3, [](TypingFixture& f, std::mt19937& rng) {
-        std::uniform_int_distribution<int> pick(0, 5);
+        std::uniform_int_distribution<int> pick(0, 8);
         switch (pick(rng)) {
+        case 6:
+            f.controller->setTextFieldType(std::uniform_int_distribution<int>(0, 1)(rng)
+                                               ? VNTextFieldType_AUTOCORRECTION_OFF_BY_USER
+                                               : VNTextFieldType_TEXT);
+            return "text field type " + std::to_string(f.controller->getTextFieldType());
+        case 7:
+            f.controller->setCapitalizationMode(
+                static_cast<VNCapitalizationMode>(std::uniform_int_distribution<int>(0, 3)(rng)));
+            return "capitalization mode " + std::to_string(f.controller->getCapitalizationMode());
+        case 8:
+            f.controller->longPress(static_cast<VNLongPressType>(1), 10, 10);
+            return std::string("accurate long press");
         case 0:
             f.controller->setCorrectionMode(VNCorrectionMode_NORMAL);
             return std::string("correction on");
