@@ -37,7 +37,8 @@ void VNAutoLearn::processEvents() {
         }
     } else if (before == VNEventType::SU || before == VNEventType::SD) {
         // Reached by cycling: it only confirms a word seen before.
-        if (isWordInTempDictionary(lastSelectedWord, false)) addWordToVantleDictionary(lastSelectedWord);
+        if (isWordInTempDictionary(lastSelectedWord, false))
+            addWordToVantleDictionary(lastSelectedWord);
     }
 }
 
@@ -87,5 +88,6 @@ std::vector<VNUnicodeString> VNAutoLearn::getWordsInTemporaryDictionary() const 
 void VNAutoLearn::setWordsInTemporaryDictionary(const std::vector<VNUnicodeString>& words) {
     temporaryDictionary.assign(words.begin(), words.end());
     // A restored list keeps its newest entries within the limit.
-    while (temporaryDictionary.size() > kMaxTemporaryWords) temporaryDictionary.pop_front();
+    while (temporaryDictionary.size() > kMaxTemporaryWords)
+        temporaryDictionary.pop_front();
 }

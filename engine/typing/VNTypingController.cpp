@@ -12,6 +12,7 @@
 #include "VNCandidateSource.h"
 #include "VNConsistencyChecker.h"
 #include "VNDataCollector.h"
+#include "VNKeyboardID.h"
 #include "VNLanguageData.h"
 #include "VNLocale.h"
 #include "VNTextBlock.h"
@@ -338,7 +339,7 @@ bool VNTypingController::setActiveKeyboard(VNKeyboardID id, bool b) {
 }
 
 VNKeyboardID VNTypingController::getActiveKeyboardID() {
-    return candidateSource ? candidateSource->getActiveKeyboardID() : static_cast<VNKeyboardID>(1);
+    return candidateSource ? candidateSource->getActiveKeyboardID() : kVNKeyboardIDQWERTY;
 }
 
 void VNTypingController::setCapitalizationMode(VNCapitalizationMode mode) {

@@ -15,10 +15,10 @@
 
 #include "TokenCommunicator.h"
 #include "TokenGrammar.h"
-#include "VNExternalEditorState.h"
-#include "VNTCUpdater.h"
 #include "VNAutoLearn.h"
+#include "VNExternalEditorState.h"
 #include "VNGeometry.h"
+#include "VNTCUpdater.h"
 #include "VNTypingControllerIfc.h"
 #include "VNUnicodeString.h"
 

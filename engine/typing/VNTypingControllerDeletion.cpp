@@ -33,7 +33,8 @@ void VNTypingController::repairCursorIntegrity(const char* gesture, float veloci
     }
     VNExternalEditorState state = listener.onRequestEditorState();
     parseExistingText(state.text, std::max(state.selectionStart, 0), true);
-    if (dataCollector) dataCollector->processEvent(VNEventType::REPARSE, {state.text, userCursorPos});
+    if (dataCollector)
+        dataCollector->processEvent(VNEventType::REPARSE, {state.text, userCursorPos});
     ignoreNextCursorUpdateCount = 0;
 }
 
@@ -48,7 +49,8 @@ void VNTypingController::setLastDeletedWord(const VNTextBlock* block) {
 void VNTypingController::swipeLeft(float velocity) {
     repairCursorIntegrity("swipeLeft", velocity, false);
     lastInputTime = vn_get_time();
-    if (dataCollector) dataCollector->processEvent(VNEventType::SL, {static_cast<double>(velocity)});
+    if (dataCollector)
+        dataCollector->processEvent(VNEventType::SL, {static_cast<double>(velocity)});
     autoLearn->sendEvent(VNEventType::SL);
     if (!typingSessionActive) startTypingSession(false);
     // The grammars' channels are told about every deletion itself, with the
@@ -68,7 +70,8 @@ void VNTypingController::swipeLeft(float velocity) {
 void VNTypingController::backAndForthSwipe(float velocity) {
     repairCursorIntegrity("backAndForthSwipe", velocity, true);
     if (!typingSessionActive) startTypingSession(false);
-    if (dataCollector) dataCollector->processEvent(VNEventType::SL, {static_cast<double>(velocity)});
+    if (dataCollector)
+        dataCollector->processEvent(VNEventType::SL, {static_cast<double>(velocity)});
     editBatch("backAndForthSwipe", [&] {
         if (selectedTextAndConsistencyCheck(false, true)) return;
         if (!oldSchoolSplittage)
@@ -93,7 +96,8 @@ void VNTypingController::backspace(float velocity) {
             underlineCurrentTextBlock(false);
         }
     }
-    if (!oldSchoolSplittage) checkTextBlockForSplittage(textBlockCursor->getIndexOfCurrentTextBlockInVector());
+    if (!oldSchoolSplittage)
+        checkTextBlockForSplittage(textBlockCursor->getIndexOfCurrentTextBlockInVector());
 
     if (textBlockCursor->getIndexInTextBlock() != 0) {
         if (deleteMode == VNDeleteMode_FAST && velocity != 0) {
@@ -138,7 +142,8 @@ bool VNTypingController::deleteSpaceAtCursor() {
         expectCursorUpdates("operator()", -1);
         textBlockCursor->updateToPosition(userCursorPos, listener);
         VNTextBlock* previous = textBlockCursor->getPreviousTextBlock();
-        if (correctionMode == VNCorrectionMode_NORMAL && textBlockCursor->getCurrentTextBlock()->isVirgin() &&
+        if (correctionMode == VNCorrectionMode_NORMAL &&
+            textBlockCursor->getCurrentTextBlock()->isVirgin() &&
             previous->getIsSymbolsTextBlock()) {
             setComposingRegion(userCursorPos, userCursorPos);
         } else {
@@ -208,9 +213,11 @@ void VNTypingController::deleteTextBlock() {
 
 void VNTypingController::deleteCurrentTextBlock() {
     // Nothing before the cursor in the first block: nothing to delete.
-    if (textBlockCursor->getIndexInTextBlock() == 0 && textBlockCursor->getIndexOfCurrentTextBlockInVector() == 0)
+    if (textBlockCursor->getIndexInTextBlock() == 0 &&
+        textBlockCursor->getIndexOfCurrentTextBlockInVector() == 0)
         return;
-    if (!oldSchoolSplittage) checkTextBlockForSplittage(textBlockCursor->getIndexOfCurrentTextBlockInVector());
+    if (!oldSchoolSplittage)
+        checkTextBlockForSplittage(textBlockCursor->getIndexOfCurrentTextBlockInVector());
     VNTextBlock* b = textBlockCursor->getCurrentTextBlock();
     const int e = calculateEndOfTextBlock(b);
     const int k = std::min(textBlockCursor->getIndexInTextBlock(), b->getLength());
@@ -261,9 +268,8 @@ void VNTypingController::deleteCharacterAtCursor() {
         }
         if (k <= 0) {
             // No grapheme before the cursor: reported, and nothing is deleted.
-            VNUnicodeString report(
-                "Error in VNTypingController::deleteCharacterAt, pertaining to "
-                "lengthOfPreviousGraphemeAt.\n  Message = Still broken, man!\n");
+            VNUnicodeString report("Error in VNTypingController::deleteCharacterAt, pertaining to "
+                                   "lengthOfPreviousGraphemeAt.\n  Message = Still broken, man!\n");
             if (dataCollector) report += dataCollector->getLastSessionEvents();
             report += "\n";
             listener.onMessageReceived(VNMessageType_DELETION_ERROR, report);
@@ -317,7 +323,8 @@ void VNTypingController::deleteCharacterAtCursor() {
         const int s = userCursorPos - idx;
         const int e = userCursorPos + c->getLength() + (c->getIsSpaceEnabled() ? 1 : 0) - idx;
         // An empty block leaves the word before it composing.
-        setComposingRegionForTextBlock(s == e ? textBlockCursor->getPreviousTextBlock() : c, e, false);
+        setComposingRegionForTextBlock(s == e ? textBlockCursor->getPreviousTextBlock() : c, e,
+                                       false);
         expectCursorUpdates("deleteCharacterAt", -g);
     });
     if (!deletedSomething) return;

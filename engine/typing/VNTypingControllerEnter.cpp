@@ -19,7 +19,8 @@ const VNFieldAction kEmoticonFieldAction = static_cast<VNFieldAction>(6);
 
 void VNTypingController::enterSwipe(float velocity) {
     if (!typingSessionActive) startTypingSession(false);
-    if (dataCollector) dataCollector->processEvent(VNEventType::NL, {static_cast<double>(velocity)});
+    if (dataCollector)
+        dataCollector->processEvent(VNEventType::NL, {static_cast<double>(velocity)});
     editBatch("enterSwipe", [&] {
         // A selection is replaced by the gesture: it goes from the host too,
         // or the blocks would lose text the host still shows.
@@ -34,7 +35,8 @@ void VNTypingController::enterSwipe(float velocity) {
             if (textBlockCursor->getIndexInTextBlock() == 0 && b->getLength() > 0) {
                 // Before a word: the break gets a block of its own there.
                 auto* fresh = new VNTextBlock();
-                textBlocks.insert(textBlocks.begin() + textBlockCursor->getIndexOfCurrentTextBlockInVector(),
+                textBlocks.insert(textBlocks.begin() +
+                                      textBlockCursor->getIndexOfCurrentTextBlockInVector(),
                                   fresh);
                 textBlockCursor->set(fresh, 0);
             } else if (correctionMode == VNCorrectionMode_NORMAL &&
@@ -97,11 +99,10 @@ void VNTypingController::addRemoveFromDictionary(VNTextBlock* block) {
         block->getSuggestionIndex() != 0)
         return;
     const VNUnicodeString typed = block->getTextEntered();
-    const VNUnicodeString w =
-        (block->getUserSetCapitalization() ||
-         capitalizationMode == VNCapitalizationMode_ALL_CHARACTERS)
-            ? typed
-            : typed.lowerCaseString();
+    const VNUnicodeString w = (block->getUserSetCapitalization() ||
+                               capitalizationMode == VNCapitalizationMode_ALL_CHARACTERS)
+                                  ? typed
+                                  : typed.lowerCaseString();
     if (w.empty()) return;
     if (isInPunctuation(w.gCharAt(0)) || w.isGraphemeAtIndexPictograph(0)) return;
     if (candidateSource == nullptr) return;
@@ -127,7 +128,9 @@ void VNTypingController::addRemoveFromDictionary(VNTextBlock* block) {
 
 // --- Auto-learn and the user dictionary ----------------------------------------
 
-void VNTypingController::setAutoLeaning(bool on) { autoLearn->setEnabled(on); }
+void VNTypingController::setAutoLeaning(bool on) {
+    autoLearn->setEnabled(on);
+}
 
 std::vector<VNUnicodeString> VNTypingController::getWordsInTemporaryDictionary() {
     return autoLearn->getWordsInTemporaryDictionary();

@@ -5,6 +5,7 @@
 #include "VNCandidateSource.h"
 #include "VNDataCollector.h"
 #include "VNException.h"
+#include "VNKeyboardID.h"
 #include "VNLanguageData.h"
 #include "VNLocale.h"
 #include "VNTextBlock.h"
@@ -14,9 +15,31 @@
 
 namespace {
 
-const VNKeyboardID kQwertyKeyboard = static_cast<VNKeyboardID>(1);
+// The two blocks a split makes of one: both show their own text, the first
+// is followed by a space and the second keeps the block's. The split is
+// recorded as a usage event.
+std::pair<VNTextBlock*, VNTextBlock*> makeHalves(const VNTextBlock& block,
+                                                 const VNUnicodeString& head,
+                                                 const VNUnicodeString& tail, int indexInVector,
+                                                 VNDataCollector* collector) {
+    auto* first = new VNTextBlock();
+    auto* second = new VNTextBlock();
+    first->setTextEntered(head);
+    first->setCorrectedText(head);
+    first->setIsSpaceEnabled(true);
+    second->setTextEntered(tail);
+    second->setCorrectedText(tail);
+    second->setIsSpaceEnabled(block.getIsSpaceEnabled());
+    if (collector) {
+        VNUnicodeString halves = head + "," + tail;
+        collector->processEvent(VNEventType::TBS, {indexInVector, halves});
+    }
+    return {first, second};
+}
 
-bool isNumbersOrSymbols(VNKeyboardID id) { return id == 2 || id == 3; }
+bool isNumbersOrSymbols(VNKeyboardID id) {
+    return id == kVNKeyboardIDNumbers || id == kVNKeyboardIDSymbols;
+}
 
 } // namespace
 
@@ -40,14 +63,15 @@ bool VNTypingController::canSwipeRight() {
         current->getLength() != 0 || !isSymbolAllowedToCorrect(previous->getText()))
         return true;
     // After punctuation with its space, a space means "back to the letters".
-    listener.onChangeKeyboardLayout(kQwertyKeyboard);
-    return getActiveKeyboardID() != kQwertyKeyboard;
+    listener.onChangeKeyboardLayout(kVNKeyboardIDQWERTY);
+    return getActiveKeyboardID() != kVNKeyboardIDQWERTY;
 }
 
 void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float velocity) {
     if (!canSwipeRight()) return;
     lastInputTime = vn_get_time();
-    if (dataCollector) dataCollector->processEvent(VNEventType::SR, {static_cast<double>(velocity)});
+    if (dataCollector)
+        dataCollector->processEvent(VNEventType::SR, {static_cast<double>(velocity)});
     autoLearn->sendEvent(VNEventType::SR);
     if (!typingSessionActive) startTypingSession(false);
 
@@ -74,7 +98,7 @@ void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float veloc
                 updateCandidatesView(nullptr);
             }
             sendSpacebarState(false);
-            if (numbersPage) listener.onChangeKeyboardLayout(kQwertyKeyboard);
+            if (numbersPage) listener.onChangeKeyboardLayout(kVNKeyboardIDQWERTY);
             if (dataCollector) dataCollector->processEvent(VNEventType::WT);
             justSplitWithSpace = true;
             return;
@@ -85,7 +109,8 @@ void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float veloc
                 // At the start of a word the space goes before it, into an
                 // empty block of its own.
                 auto* fresh = new VNTextBlock();
-                textBlocks.insert(textBlocks.begin() + textBlockCursor->getIndexOfCurrentTextBlockInVector(),
+                textBlocks.insert(textBlocks.begin() +
+                                      textBlockCursor->getIndexOfCurrentTextBlockInVector(),
                                   fresh);
                 textBlockCursor->set(fresh, 0);
                 b = fresh;
@@ -111,15 +136,15 @@ void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float veloc
             sendSpacebarState(false);
             printTextBlocks(false);
             if (dataCollector) dataCollector->processEvent(VNEventType::WT);
-            if (numbersPage) listener.onChangeKeyboardLayout(kQwertyKeyboard);
+            if (numbersPage) listener.onChangeKeyboardLayout(kVNKeyboardIDQWERTY);
             return;
         }
 
         VNTextBlock* p = textBlockCursor->getPreviousTextBlock();
         VNUnicodeString spoken;
         if (k < 1) {
-            if (p->getIsSpaceEnabled() || textBlockCursor->getIndexOfCurrentTextBlockInVector() == 0 ||
-                p == b) {
+            if (p->getIsSpaceEnabled() ||
+                textBlockCursor->getIndexOfCurrentTextBlockInVector() == 0 || p == b) {
                 correctTextBlockOnSwipeRight(b);
             } else {
                 if (b->getIsSpaceEnabled() && b->getLength() == 0) {
@@ -163,7 +188,7 @@ void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float veloc
         printTextBlocks(false);
         textChangedOutside = false;
         if (spoken.empty()) spoken = textBlockCursor->getPreviousTextBlock()->getText();
-        if (numbersPage) listener.onChangeKeyboardLayout(kQwertyKeyboard);
+        if (numbersPage) listener.onChangeKeyboardLayout(kVNKeyboardIDQWERTY);
         speak(spoken, false);
         sendSpacebarState(false);
     });
@@ -180,8 +205,9 @@ void VNTypingController::correctTextBlockOnSwipeRight(VNTextBlock* b) {
 
         if (b->getRequest().pointCount() == 0 && b->getLength() == 0) {
             // A space on an empty block types punctuation.
-            VNUnicodeString s = languageData.punctuations.empty() ? VNUnicodeString(".")
-                                                                  : languageData.punctuations.front();
+            VNUnicodeString s = languageData.punctuations.empty()
+                                    ? VNUnicodeString(".")
+                                    : languageData.punctuations.front();
             if (previous && previous->getIsPunctuationInside()) s = previous->getCorrectedText();
             if (previous && !(s == VNUnicodeString(" ")) && !s.empty()) {
                 // The symbol goes where the block starts; its own space, which
@@ -237,12 +263,12 @@ void VNTypingController::correctTextBlockOnSwipeRight(VNTextBlock* b) {
             const bool hadSpace = b->getIsSpaceEnabled();
             if (!hadSpace) userCursorPos += 1;
             const int k = textBlockCursor->getIndexInTextBlock();
-            const bool keepsItsCharacters = b->containsApostrophe() || b->containsNonAlphaCharacters();
-            const bool correct =
-                textFieldType != VNTextFieldType_AUTOCORRECTION_OFF_BY_USER &&
-                ((!(b->getText() == b->getTextToCorrect()) && !keepsItsCharacters &&
-                  !b->getIsAccuratelyTyped()) ||
-                 hadSpace);
+            const bool keepsItsCharacters =
+                b->containsApostrophe() || b->containsNonAlphaCharacters();
+            const bool correct = textFieldType != VNTextFieldType_AUTOCORRECTION_OFF_BY_USER &&
+                                 ((!(b->getText() == b->getTextToCorrect()) &&
+                                   !keepsItsCharacters && !b->getIsAccuratelyTyped()) ||
+                                  hadSpace);
             int diff = 0;
             if (correct) {
                 if (keepsItsCharacters && hadSpace) {
@@ -324,20 +350,8 @@ void VNTypingController::splitTextBlockWithSpace(VNTextBlock* b, int a, int i) {
     if (t.length() < static_cast<size_t>(a))
         VN_THROW(PlainException, "tbText.size() %zu < indxInTBtoSplitAt %zu", t.length(),
                  static_cast<size_t>(a));
-    auto* first = new VNTextBlock();
-    auto* second = new VNTextBlock();
-    const VNUnicodeString head = t.takeFromTo(0, static_cast<size_t>(a));
-    const VNUnicodeString tail = t.drop(static_cast<size_t>(a));
-    first->setTextEntered(head);
-    first->setCorrectedText(head);
-    first->setIsSpaceEnabled(true);
-    second->setTextEntered(tail);
-    second->setCorrectedText(tail);
-    second->setIsSpaceEnabled(b->getIsSpaceEnabled());
-    if (dataCollector) {
-        VNUnicodeString halves = head + "," + tail;
-        dataCollector->processEvent(VNEventType::TBS, {i, halves});
-    }
+    auto [first, second] = makeHalves(*b, t.takeFromTo(0, static_cast<size_t>(a)),
+                                      t.drop(static_cast<size_t>(a)), i, dataCollector.get());
     const std::vector<CGPoint> points = b->getRequest().getPoints(false);
     if (points.size() == t.length()) {
         first->setRequestPoints({points.begin(), points.begin() + a});
@@ -401,20 +415,8 @@ bool VNTypingController::checkTextBlockForSplittage(int i) {
     if (p == VNUnicodeString::npos || t.length() < p + 1)
         VN_THROW(PlainException, "tbText.size() %zu < indxOfSpace + 1 %zu", t.length(),
                  p == VNUnicodeString::npos ? t.length() + 1 : p + 1);
-    auto* first = new VNTextBlock();
-    auto* second = new VNTextBlock();
-    const VNUnicodeString head = t.takeFromTo(0, p);
-    const VNUnicodeString tail = t.drop(p + 1);
-    first->setTextEntered(head);
-    first->setCorrectedText(head);
-    first->setIsSpaceEnabled(true);
-    second->setTextEntered(tail);
-    second->setCorrectedText(tail);
-    second->setIsSpaceEnabled(b->getIsSpaceEnabled());
-    if (dataCollector) {
-        VNUnicodeString halves = head + "," + tail;
-        dataCollector->processEvent(VNEventType::TBS, {i, halves});
-    }
+    auto [first, second] =
+        makeHalves(*b, t.takeFromTo(0, p), t.drop(p + 1), i, dataCollector.get());
     // The memo keeps the block as it was; it is no longer part of the model.
     retireTextBlock(b);
     auto memo = std::make_shared<SplittageMemo>(b, first, second);
@@ -422,9 +424,8 @@ bool VNTypingController::checkTextBlockForSplittage(int i) {
     second->setMemo(memo);
     textBlocks[static_cast<size_t>(i)] = first;
     textBlocks.insert(textBlocks.begin() + i + 1, second);
-    // The cursor is placed again from the host's textBlockCursor->
-    if (textBlockCursor->getCurrentTextBlock() == nullptr) resetTextBlockCursor(first, i, 0);
-    else textBlockCursor->set(textBlockCursor->getCurrentTextBlock(), 0);
+    // The cursor is placed again from the host's cursor.
+    resetTextBlockCursor(first, i, 0);
     updateTextBlockCursorBasedOnCursorPosition(-1);
     printTextBlocks(false);
     auto [start, end] = regionForTB(textBlockCursor->getCurrentTextBlock(), false);

@@ -5,6 +5,7 @@
 #include "TokenGrammar.h"
 #include "VNCandidateSource.h"
 #include "VNDataCollector.h"
+#include "VNKeyboardID.h"
 #include "VNLocale.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
@@ -12,9 +13,6 @@
 #include "VantleListenerInterface.h"
 
 namespace {
-
-const VNKeyboardID kQwertyKeyboard = static_cast<VNKeyboardID>(1);
-const VNKeyboardID kEmojiKeyboard = static_cast<VNKeyboardID>(5);
 
 // A combining mark is shown on its key on a dotted circle.
 constexpr char16_t kDottedCircle = 0x25CC;
@@ -90,7 +88,8 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
 
     batchEditWithBlock("sendPoint", [&] {
         selectedTextAndConsistencyCheck(false, true);
-        if (textBlockCursor->getIndexInTextBlock() == 0 && textBlockCursor->getCurrentTextBlock()->getLength() == 0) {
+        if (textBlockCursor->getIndexInTextBlock() == 0 &&
+            textBlockCursor->getCurrentTextBlock()->getLength() == 0) {
             cursorMovedByUser = false;
             setComposingRegion(userCursorPos, userCursorPos);
             updateCandidatesView(nullptr);
@@ -98,24 +97,26 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
         }
 
         VNUnicodeString ch = character.empty() ? getNearestChar(point) : character;
-        if (keyboard != kEmojiKeyboard) ch = shifted ? ch.upperCaseString() : ch.lowerCaseString();
+        if (keyboard != kVNKeyboardIDEmojis)
+            ch = shifted ? ch.upperCaseString() : ch.lowerCaseString();
         if (ch.length() == 2 && ch[0] == kDottedCircle) ch = ch.drop(1);
         if (dataCollector)
-            dataCollector->processEvent(VNEventType::P, {static_cast<double>(x),
-                                                         static_cast<double>(y), time, ch});
+            dataCollector->processEvent(VNEventType::P,
+                                        {static_cast<double>(x), static_cast<double>(y), time, ch});
         textBlockCursor->getCurrentTextBlock()->setUserCapitalization(userPressedShift);
 
         VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
         const bool atEnd = textBlockCursor->getIndexInTextBlock() >= current->getLength();
-        if (keyboard == kEmojiKeyboard ||
-            (keyboard > kQwertyKeyboard && atEnd &&
+        if (keyboard == kVNKeyboardIDEmojis ||
+            (keyboard > kVNKeyboardIDQWERTY && atEnd &&
              !canAddSymbolToTextBlock(ch, current->getTextEntered()))) {
             handleNonQWERTYCharacter(ch, point);
             updateShiftState(false);
             return;
         }
 
-        if (!oldSchoolSplittage) checkTextBlockForSplittage(textBlockCursor->getIndexOfCurrentTextBlockInVector());
+        if (!oldSchoolSplittage)
+            checkTextBlockForSplittage(textBlockCursor->getIndexOfCurrentTextBlockInVector());
         VNTextBlock* block = textBlockCursor->getCurrentTextBlock();
         const int index = textBlockCursor->getIndexInTextBlock();
         if (index != block->getLength() || block->isCorrected()) block->setIsUserEditedText(true);
@@ -128,7 +129,8 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
         if (correctionMode == VNCorrectionMode_NORMAL)
             setComposingRegion(wordStart, wordStart + oldLength);
 
-        block->addCharacter(point, ch, index, candidateSource ? candidateSource->getKeyboard() : nullptr);
+        block->addCharacter(point, ch, index,
+                            candidateSource ? candidateSource->getKeyboard() : nullptr);
         const int diff = block->getLength() - oldLength;
         if (diff != 0) textBlockCursor->incrementIndexInTextBlock(diff, "Send Point");
         if (lastLongPressType == 1) {
@@ -158,13 +160,14 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
 void VNTypingController::handleNonQWERTYCharacter(const VNUnicodeString& symbol, CGPoint point) {
     // A symbol typed inside a word goes between its two halves.
     const int k0 = textBlockCursor->getIndexInTextBlock();
-    if (k0 > 0 && k0 < textBlockCursor->getCurrentTextBlock()->getLength()) splitTextBlockAtCursor();
+    if (k0 > 0 && k0 < textBlockCursor->getCurrentTextBlock()->getLength())
+        splitTextBlockAtCursor();
     applySymbol(symbol, point);
 }
 
 void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint point) {
     const VNKeyboardID keyboard = getActiveKeyboardID();
-    const bool emoji = keyboard == kEmojiKeyboard;
+    const bool emoji = keyboard == kVNKeyboardIDEmojis;
     const bool autoCorrectOff = correctionMode == VNCorrectionMode_NO_AUTOCORRECTION;
     auto keyboardModel = candidateSource ? candidateSource->getKeyboard() : nullptr;
     auto [first, punc, next] = getPuncBlocksFromCursor();
@@ -204,7 +207,7 @@ void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint poin
             }
         }
     }
-    // Plain and emoji symbols are inserted at the textBlockCursor->
+    // Plain and emoji symbols are inserted at the cursor.
     setComposingRegion(userCursorPos, userCursorPos);
 
     // The cursor stands after the word but before its space: the symbol goes
@@ -215,16 +218,12 @@ void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint poin
         current->setIsSpaceEnabled(false);
         auto* fresh = new VNTextBlock();
         fresh->setIsSpaceEnabled(true);
-        textBlocks.insert(textBlocks.begin() + textBlockCursor->getIndexOfCurrentTextBlockInVector() + 1,
-                          fresh);
+        textBlocks.insert(
+            textBlocks.begin() + textBlockCursor->getIndexOfCurrentTextBlockInVector() + 1, fresh);
         textBlockCursor->set(fresh, 0);
         first = current;
         punc = current = fresh;
     }
-
-    const auto [firstStart, firstEnd] = regionForTB(first, false);
-    (void)firstStart;
-    const bool keepSpace = firstEnd < userCursorPos && first->getIsSpaceEnabled();
 
     const TextProc::TokenGrammar* grammar = getGrammar(punctuationSpaceMode, symbol);
 
@@ -236,9 +235,11 @@ void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint poin
         prepareTextBlockToRecieveOrRemoveCharacters(punc);
         punc->addCharacter(point, symbol, 0, keyboardModel);
         userCursorPos += n;
-        // A space of the block itself is still after the host's cursor, so
-        // it can only move behind the new block.
-        addSymbolsTextBlock(keepSpace && !punc->getIsSpaceEnabled());
+        // The symbol went in at the start of its block, so a space of that
+        // block is still after the host's cursor: it can only move behind
+        // the block that follows (a space before the cursor belongs to the
+        // block before, whatever is kept here).
+        addSymbolsTextBlock(false);
     } else if (!emoji) {
         VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
         prepareTextBlockToRecieveOrRemoveCharacters(mark);
@@ -318,7 +319,7 @@ void VNTypingController::addSymbolsTextBlock(bool keepSpaceOnNew) {
     } else {
         block->setIsSymbolsTextBlock(true);
     }
-    block->setIsEmojiTextBlock(getActiveKeyboardID() == kEmojiKeyboard);
+    block->setIsEmojiTextBlock(getActiveKeyboardID() == kVNKeyboardIDEmojis);
     if (block->getLength() > 0) {
         if (!block->getIsSpaceEnabled() || keepSpaceOnNew) {
             textBlockCursor->closeBlockAndAssignNew();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "VNCandidateSource.h"
+#include "VNKeyboardID.h"
 
 namespace vantle::test {
 
@@ -48,9 +49,9 @@ public:
     void updateNoiseEstimation(const std::vector<CGPoint>& points, const VNUnicodeString& text,
                                int limit) override;
 
-    std::set<VNKeyboardID> keyboards{static_cast<VNKeyboardID>(1), static_cast<VNKeyboardID>(2),
-                                     static_cast<VNKeyboardID>(3), static_cast<VNKeyboardID>(5)};
-    VNKeyboardID activeKeyboard = static_cast<VNKeyboardID>(1);
+    std::set<VNKeyboardID> keyboards{kVNKeyboardIDQWERTY, kVNKeyboardIDNumbers,
+                                     kVNKeyboardIDSymbols, kVNKeyboardIDEmojis};
+    VNKeyboardID activeKeyboard = kVNKeyboardIDQWERTY;
 
     std::vector<Request> requests;
     std::vector<VNUnicodeString> noiseUpdates;

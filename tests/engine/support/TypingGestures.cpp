@@ -29,15 +29,15 @@ std::vector<VNUnicodeString> RecordingUserDictionary::removeWord(const VNUnicode
 
 namespace gestures {
 
-void type(TypingFixture& f, const VNUnicodeString& text, int keyboard) {
-    f.candidates.activeKeyboard = static_cast<VNKeyboardID>(keyboard);
+void type(TypingFixture& f, const VNUnicodeString& text, VNKeyboardID keyboard) {
+    f.candidates.activeKeyboard = keyboard;
     float x = 10;
     for (int i = 0; i < static_cast<int>(text.length()); i += text.lengthOfNextGraphemeAt(i)) {
         VNUnicodeString ch = text.graphemeAtIndex(i);
         f.event([&] { f.controller->sendPoint(x, 50, 1000, 0, ch); });
         x += 32;
     }
-    f.candidates.activeKeyboard = static_cast<VNKeyboardID>(kLetters);
+    f.candidates.activeKeyboard = kLetters;
 }
 
 void space(TypingFixture& f, float velocity) {
@@ -68,7 +68,8 @@ void usePunctuationRules(TypingFixture& f, const std::string& path) {
 
 int count(const SimulatedHost& host, const std::string& name) {
     int n = 0;
-    for (const std::string& call : host.calls()) n += call.starts_with(name + "(") ? 1 : 0;
+    for (const std::string& call : host.calls())
+        n += call.starts_with(name + "(") ? 1 : 0;
     return n;
 }
 
@@ -77,8 +78,8 @@ int count(const SimulatedHost& host, const std::string& name) {
 void addGestureActions(RandomTypingDriver& driver) {
     using namespace gestures;
     static const char* const kLettersToType[] = {"a", "b", "e", "h", "l", "o", "T", "é", "'", "-"};
-    static const char* const kSymbolsToType[] = {".", ",", "?", "!", "\"", "(", ")", "#",
-                                                 "3", "@", "'", "-", ";", ":"};
+    static const char* const kSymbolsToType[] = {".", ",", "?", "!", "\"", "(", ")",
+                                                 "#", "3", "@", "'", "-",  ";", ":"};
     static const char* const kEmojiToType[] = {"😊", "🇫🇷", "👍🏽", "🔥"};
     auto any = [](std::mt19937& rng, const auto& list) {
         std::uniform_int_distribution<size_t> at(0, std::size(list) - 1);
@@ -91,7 +92,7 @@ void addGestureActions(RandomTypingDriver& driver) {
     });
     driver.add("tap symbol", 14, [any](TypingFixture& f, std::mt19937& rng) {
         VNUnicodeString ch = any(rng, kSymbolsToType);
-        int page = std::uniform_int_distribution<int>(0, 1)(rng) ? kNumbers : kSymbols;
+        VNKeyboardID page = std::uniform_int_distribution<int>(0, 1)(rng) ? kNumbers : kSymbols;
         type(f, ch, page);
         return "tap symbol " + ch.utf8String() + " on page " + std::to_string(page);
     });
@@ -106,9 +107,9 @@ void addGestureActions(RandomTypingDriver& driver) {
         return "space, velocity " + std::to_string(velocity);
     });
     driver.add("space on a symbol page", 3, [](TypingFixture& f, std::mt19937&) {
-        f.candidates.activeKeyboard = static_cast<VNKeyboardID>(kNumbers);
+        f.candidates.activeKeyboard = kNumbers;
         space(f, 1);
-        f.candidates.activeKeyboard = static_cast<VNKeyboardID>(kLetters);
+        f.candidates.activeKeyboard = kLetters;
         return std::string("space on the numbers page");
     });
     driver.add("swipe left", 14, [](TypingFixture& f, std::mt19937& rng) {
@@ -129,8 +130,20 @@ void addGestureActions(RandomTypingDriver& driver) {
         return std::string("shift");
     });
     driver.add("modes", 3, [](TypingFixture& f, std::mt19937& rng) {
-        std::uniform_int_distribution<int> pick(0, 5);
+        std::uniform_int_distribution<int> pick(0, 8);
         switch (pick(rng)) {
+        case 6:
+            f.controller->setTextFieldType(std::uniform_int_distribution<int>(0, 1)(rng)
+                                               ? VNTextFieldType_AUTOCORRECTION_OFF_BY_USER
+                                               : VNTextFieldType_TEXT);
+            return "text field type " + std::to_string(f.controller->getTextFieldType());
+        case 7:
+            f.controller->setCapitalizationMode(
+                static_cast<VNCapitalizationMode>(std::uniform_int_distribution<int>(0, 3)(rng)));
+            return "capitalization mode " + std::to_string(f.controller->getCapitalizationMode());
+        case 8:
+            f.controller->longPress(static_cast<VNLongPressType>(1), 10, 10);
+            return std::string("accurate long press");
         case 0:
             f.controller->setCorrectionMode(VNCorrectionMode_NORMAL);
             return std::string("correction on");

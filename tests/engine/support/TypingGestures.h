@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TypingFixture.h"
+#include "VNKeyboardID.h"
 #include "VNUserDictionary.h"
 
 namespace vantle::test {
@@ -30,14 +31,14 @@ private:
 
 namespace gestures {
 
-constexpr int kLetters = 1;
-constexpr int kNumbers = 2;
-constexpr int kSymbols = 3;
-constexpr int kEmoji = 5;
+constexpr VNKeyboardID kLetters = kVNKeyboardIDQWERTY;
+constexpr VNKeyboardID kNumbers = kVNKeyboardIDNumbers;
+constexpr VNKeyboardID kSymbols = kVNKeyboardIDSymbols;
+constexpr VNKeyboardID kEmoji = kVNKeyboardIDEmojis;
 
 // One tap per grapheme of text on the given keyboard page, each its own
 // input event. Letters get points of their own, one key apart.
-void type(TypingFixture& f, const VNUnicodeString& text, int keyboard = kLetters);
+void type(TypingFixture& f, const VNUnicodeString& text, VNKeyboardID keyboard = kLetters);
 void space(TypingFixture& f, float velocity = 1);
 void swipeLeft(TypingFixture& f, float velocity = 1);
 // The backspace key: the back-and-forth path.
@@ -54,7 +55,9 @@ inline void useEnglishPunctuationRules(TypingFixture& f) {
 #endif
 
 // The host's text as UTF-8, so that failures show it.
-inline std::string hostText(const TypingFixture& f) { return f.host.text().utf8String(); }
+inline std::string hostText(const TypingFixture& f) {
+    return f.host.text().utf8String();
+}
 
 // How often the host saw a callback, by name.
 int count(const SimulatedHost& host, const std::string& name);

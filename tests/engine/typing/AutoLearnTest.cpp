@@ -6,6 +6,7 @@
 #include "ScriptedCandidates.h"
 #include "TypingFixture.h"
 #include "TypingGestures.h"
+#include "VNAsyncDawgManager.h"
 #include "VNDataCollector.h"
 #include "VNException.h"
 
@@ -78,7 +79,8 @@ TEST(AutoLearn, ShortLongAndKnownWordsAreNeverKept) {
 TEST(AutoLearn, TheTemporaryDictionaryKeepsTheNewestThirty) {
     Learner l;
     for (int i = 0; i < 31; ++i)
-        ASSERT_TRUE(l.autoLearn.addWordToTempDictionary(VNUnicodeString("word" + std::to_string(i))));
+        ASSERT_TRUE(
+            l.autoLearn.addWordToTempDictionary(VNUnicodeString("word" + std::to_string(i))));
     std::vector<std::string> words = l.temporary();
     ASSERT_EQ(words.size(), 30u);
     EXPECT_EQ(words.front(), "word1");
@@ -152,6 +154,24 @@ TEST(AutoLearn, TheControllerLearnsAnUnknownWordTypedAndAcceptedTwice) {
     }
     EXPECT_TRUE(f.controller->getWordsInTemporaryDictionary().empty());
     EXPECT_TRUE(f.consistent());
+}
+
+} // namespace
+
+namespace {
+
+TEST(UserDictionary, TheSharedOneIsTheProcesssUserWordGraph) {
+    VNUserDictionary& dictionary = VNUserDictionary::shared();
+    EXPECT_TRUE(dictionary.addWord("Vantle"));
+    EXPECT_FALSE(dictionary.addWord("Vantle"));
+    EXPECT_TRUE(VNAsyncDawgManager::shared().builder().containsWord("Vantle"));
+    // Case matters unless asked otherwise; then every stored form goes.
+    EXPECT_TRUE(dictionary.removeWord("vantle", false).empty());
+    dictionary.addWord("VANTLE");
+    std::vector<VNUnicodeString> removed = dictionary.removeWord("vantle", true);
+    EXPECT_EQ(removed.size(), 2u);
+    EXPECT_FALSE(VNAsyncDawgManager::shared().builder().containsWord("Vantle"));
+    EXPECT_FALSE(VNAsyncDawgManager::shared().builder().containsWord("VANTLE"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ExceptionMessage.h"
 #include "RecordingListener.h"
 #include "VNException.h"
 #include "VNTextBlock.h"
@@ -127,12 +128,7 @@ TEST(TextBlockCursor, IntegrityFailuresNameTheirCause) {
     std::vector<VNTextBlock*> other;
     VNTextBlockCursor cursor(model.blocks, model.blocks[0], 0, 1);
     auto failure = [&](const std::vector<VNTextBlock*>* v) {
-        try {
-            cursor.testIntegrity(v);
-        } catch (const Vantle::TBCursorIntegrityError& e) {
-            return e.message();
-        }
-        return std::string();
+        return exceptionMessage<Vantle::TBCursorIntegrityError>([&] { cursor.testIntegrity(v); });
     };
     EXPECT_EQ(failure(&model.blocks),
               "Text block cursor has lost integrity. indexInTB is not at a grapheme boundary.");

@@ -5,6 +5,7 @@
 #include <json/reader.h>
 #include <sstream>
 
+#include "ExceptionMessage.h"
 #include "TypingFixture.h"
 #include "VNConsistencyChecker.h"
 #include "VNException.h"
@@ -174,12 +175,11 @@ TEST(TypingController, Modes) {
     f.controller->setCorrectionMode(VNCorrectionMode_NO_AUTOCORRECTION);
     EXPECT_EQ(f.controller->getCorrectionMode(), VNCorrectionMode_NO_AUTOCORRECTION);
 
-    auto id = [](int v) { return static_cast<VNKeyboardID>(v); };
-    EXPECT_FALSE(f.controller->setActiveKeyboard(id(9), true));
-    EXPECT_EQ(f.controller->getActiveKeyboardID(), id(1));
-    EXPECT_TRUE(f.controller->setActiveKeyboard(id(1), true));
-    EXPECT_TRUE(f.controller->setActiveKeyboard(id(3), false));
-    EXPECT_EQ(f.controller->getActiveKeyboardID(), id(3));
+    EXPECT_FALSE(f.controller->setActiveKeyboard(kVNKeyboardIDExtra2, true));
+    EXPECT_EQ(f.controller->getActiveKeyboardID(), kVNKeyboardIDQWERTY);
+    EXPECT_TRUE(f.controller->setActiveKeyboard(kVNKeyboardIDQWERTY, true));
+    EXPECT_TRUE(f.controller->setActiveKeyboard(kVNKeyboardIDSymbols, false));
+    EXPECT_EQ(f.controller->getActiveKeyboardID(), kVNKeyboardIDSymbols);
 
     f.controller->longPress(static_cast<VNLongPressType>(1), 3, 4);
     EXPECT_EQ(f.controller->getLastLongPressType(), 1);
@@ -212,12 +212,9 @@ TEST(TypingController, DebugDumpsStayOffByDefault) {
 TEST(TypingController, RegionOfABlockOutsideTheModelFails) {
     TypingFixture f;
     VNTextBlock stranger;
-    try {
-        f.controller->regionForTB(&stranger, false);
-        FAIL();
-    } catch (const Vantle::PlainException& e) {
-        EXPECT_EQ(e.message(), "Text block was not in the vector.");
-    }
+    EXPECT_EQ(exceptionMessage<Vantle::PlainException>(
+                  [&] { f.controller->regionForTB(&stranger, false); }),
+              "Text block was not in the vector.");
 }
 
 struct SpaceBarCase {

@@ -12,7 +12,9 @@ namespace {
 using namespace vantle::test;
 using namespace vantle::test::gestures;
 
-VNTextBlock* blockAt(TypingFixture& f, size_t i) { return f.controller->getTextBlocks().at(i); }
+VNTextBlock* blockAt(TypingFixture& f, size_t i) {
+    return f.controller->getTextBlocks().at(i);
+}
 
 TEST(TypingDeletion, TheBackspaceKeyAfterASpaceRemovesOnlyTheSpace) {
     TypingFixture f;
@@ -148,8 +150,9 @@ TEST(TypingDeletion, NoGraphemeBeforeTheCursorIsReportedNotRaised) {
     EXPECT_NO_THROW(f.event([&] { f.controller->deleteCharacterAtCursor(); }));
     ASSERT_EQ(f.host.messages().size(), 1u);
     EXPECT_EQ(f.host.messages()[0].first, VNMessageType_DELETION_ERROR);
-    EXPECT_TRUE(f.host.messages()[0].second.starts_with(
-        "Error in VNTypingController::deleteCharacterAt, pertaining to lengthOfPreviousGraphemeAt."));
+    EXPECT_TRUE(
+        f.host.messages()[0].second.starts_with("Error in VNTypingController::deleteCharacterAt, "
+                                                "pertaining to lengthOfPreviousGraphemeAt."));
     EXPECT_EQ(hostText(f), "ab");
     EXPECT_TRUE(f.consistent());
 }
@@ -161,6 +164,23 @@ TEST(TypingDeletion, ACursorFoundInsideABlockDeletesACharacterThere) {
     f.controller->getTextBlockCursor()->set(blockAt(f, 1), 0);
     f.event([&] { f.controller->backspace(1); });
     EXPECT_EQ(hostText(f), "one a");
+    EXPECT_TRUE(f.consistent());
+}
+
+TEST(TypingDeletion, ABrokenCursorIsReportedAndRebuiltBeforeTheDeletion) {
+    TypingFixture f;
+    f.startSession("cafe\u0301 secret", 5);
+    // Inside the accented letter: no grapheme boundary.
+    f.controller->getTextBlockCursor()->setIndexInTextBlock(4);
+    f.host.clear();
+    swipeLeft(f);
+    ASSERT_FALSE(f.host.messages().empty());
+    EXPECT_EQ(f.host.messages()[0].first, VNMessageType_ERROR);
+    const std::string& report = f.host.messages()[0].second;
+    EXPECT_TRUE(report.starts_with("VNConsistencyChecker:: Generated at swipeLeft(")) << report;
+    // Typed text stays out of the report unless debug output is on.
+    EXPECT_EQ(report.find("secret"), std::string::npos) << report;
+    EXPECT_EQ(hostText(f), "caf secret");
     EXPECT_TRUE(f.consistent());
 }
 

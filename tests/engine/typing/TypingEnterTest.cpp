@@ -13,7 +13,9 @@ namespace {
 using namespace vantle::test;
 using namespace vantle::test::gestures;
 
-VNTextBlock* blockAt(TypingFixture& f, size_t i) { return f.controller->getTextBlocks().at(i); }
+VNTextBlock* blockAt(TypingFixture& f, size_t i) {
+    return f.controller->getTextBlocks().at(i);
+}
 
 struct EnterCase {
     const char* name;
@@ -165,7 +167,9 @@ TEST(TypingEnter, RemovingFindsTheStoredFormWhateverItsCase) {
 TEST(TypingEnter, ARemovalThatRemovesNothingIsNotReported) {
     struct NothingStored : VNUserDictionary {
         bool addWord(const VNUnicodeString&) override { return false; }
-        std::vector<VNUnicodeString> removeWord(const VNUnicodeString&, bool) override { return {}; }
+        std::vector<VNUnicodeString> removeWord(const VNUnicodeString&, bool) override {
+            return {};
+        }
     } dictionary;
     TypingFixture f;
     f.controller->setUserDictionary(&dictionary);

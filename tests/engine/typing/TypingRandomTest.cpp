@@ -16,6 +16,7 @@ using vantle::test::TypingFixture;
 struct GestureCase {
     uint32_t seed;
     SimulatedHost::Echo echo;
+    bool englishRules;
 };
 
 class RandomGestures : public ::testing::TestWithParam<GestureCase> {};
@@ -30,6 +31,7 @@ TEST_P(RandomGestures, TheOracleHolds) {
     f.candidates.script("be", {"be", "bee", "been"});
     f.candidates.mainWords = {"hello", "help", "be"};
     f.controller->setPunctuationSpaceMode(VNPunctuationSpaceMode_SETTINGS);
+    if (GetParam().englishRules) vantle::test::gestures::useEnglishPunctuationRules(f);
     f.startSession("Start here. a b", 6);
     RandomTypingDriver driver(f, GetParam().seed);
     driver.addStandardActions();
@@ -38,11 +40,11 @@ TEST_P(RandomGestures, TheOracleHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomGestures,
-                         ::testing::Values(GestureCase{1, SimulatedHost::Echo::AfterEvent},
-                                           GestureCase{2, SimulatedHost::Echo::AfterEvent},
-                                           GestureCase{3, SimulatedHost::Echo::Immediate},
-                                           GestureCase{4, SimulatedHost::Echo::Immediate},
-                                           GestureCase{5, SimulatedHost::Echo::AfterEvent},
-                                           GestureCase{6, SimulatedHost::Echo::Immediate}));
+                         ::testing::Values(GestureCase{1, SimulatedHost::Echo::AfterEvent, false},
+                                           GestureCase{2, SimulatedHost::Echo::AfterEvent, true},
+                                           GestureCase{3, SimulatedHost::Echo::Immediate, false},
+                                           GestureCase{4, SimulatedHost::Echo::Immediate, true},
+                                           GestureCase{5, SimulatedHost::Echo::AfterEvent, true},
+                                           GestureCase{6, SimulatedHost::Echo::Immediate, false}));
 
 } // namespace

@@ -14,11 +14,14 @@ namespace {
 using namespace vantle::test;
 using namespace vantle::test::gestures;
 
-VNTextBlock* blockAt(TypingFixture& f, size_t i) { return f.controller->getTextBlocks().at(i); }
+VNTextBlock* blockAt(TypingFixture& f, size_t i) {
+    return f.controller->getTextBlocks().at(i);
+}
 
 std::vector<std::string> utf8(const std::vector<VNUnicodeString>& list) {
     std::vector<std::string> out;
-    for (const VNUnicodeString& s : list) out.push_back(s.utf8String());
+    for (const VNUnicodeString& s : list)
+        out.push_back(s.utf8String());
     return out;
 }
 
@@ -172,7 +175,7 @@ TEST(TypingSpace, AfterAGluedMarkTheSpaceGoesBehindIt) {
 TEST(TypingSpace, OnTheNumbersPageASpaceAfterPunctuationAsksForTheLetters) {
     TypingFixture f;
     f.startSession("Hi, ", 4);
-    f.candidates.activeKeyboard = static_cast<VNKeyboardID>(kNumbers);
+    f.candidates.activeKeyboard = kNumbers;
     f.host.clear();
     space(f);
     EXPECT_EQ(f.host.callsNamed("onChangeKeyboardLayout").front(), "onChangeKeyboardLayout(1)");

@@ -12,7 +12,9 @@ namespace {
 using namespace vantle::test;
 using namespace vantle::test::gestures;
 
-VNTextBlock* blockAt(TypingFixture& f, size_t i) { return f.controller->getTextBlocks().at(i); }
+VNTextBlock* blockAt(TypingFixture& f, size_t i) {
+    return f.controller->getTextBlocks().at(i);
+}
 
 TEST(TypingTaps, LettersBuildOneComposingWordWithoutRecognition) {
     TypingFixture f;
@@ -87,7 +89,7 @@ struct SymbolCase {
     const char* name;
     const char* word;
     const char* symbol;
-    int keyboard;
+    VNKeyboardID keyboard;
     const char* host;
     size_t blocks;
 };
@@ -106,17 +108,17 @@ TEST_P(SymbolTaps, JoinTheWordOrStartABlock) {
     EXPECT_TRUE(f.consistent());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SymbolTaps,
-    ::testing::Values(SymbolCase{"apostrophe", "don", "'", kNumbers, "Don't", 1},
-                      SymbolCase{"hyphen", "e", "-", kNumbers, "E-t", 1},
-                      SymbolCase{"digit", "b", "3", kNumbers, "B3t", 1},
-                      // In an address every symbol belongs to the token.
-                      SymbolCase{"address", "a@b", ".", kNumbers, "A@b.t", 1},
-                      SymbolCase{"web", "www", "?", kSymbols, "Www?t", 1},
-                      SymbolCase{"hash", "a", "#", kSymbols, "A#t", 1},
-                      SymbolCase{"parenthesis", "a", "(", kSymbols, "A(t", 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SymbolTaps,
+                         ::testing::Values(SymbolCase{"apostrophe", "don", "'", kNumbers, "Don't",
+                                                      1},
+                                           SymbolCase{"hyphen", "e", "-", kNumbers, "E-t", 1},
+                                           SymbolCase{"digit", "b", "3", kNumbers, "B3t", 1},
+                                           // In an address every symbol belongs to the token.
+                                           SymbolCase{"address", "a@b", ".", kNumbers, "A@b.t", 1},
+                                           SymbolCase{"web", "www", "?", kSymbols, "Www?t", 1},
+                                           SymbolCase{"hash", "a", "#", kSymbols, "A#t", 1},
+                                           SymbolCase{"parenthesis", "a", "(", kSymbols, "A(t", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TypingTaps, PunctuationClosesTheWordAndCorrectsItFirst) {
     TypingFixture f;
@@ -214,16 +216,16 @@ TEST_P(CaseRules, DecideTheNextLetter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, CaseRules,
-    ::testing::Values(CaseRule{"emptyField", VNCapitalizationMode_SENTENCES, "", true},
-                      CaseRule{"afterFullStopAndSpace", VNCapitalizationMode_SENTENCES, "Hi. ", true},
-                      CaseRule{"afterFullStopNoSpace", VNCapitalizationMode_SENTENCES, "Hi.", false},
-                      CaseRule{"afterLineBreak", VNCapitalizationMode_SENTENCES, "Hi\n", true},
-                      CaseRule{"afterAWord", VNCapitalizationMode_SENTENCES, "Hi ", false},
-                      CaseRule{"everyWord", VNCapitalizationMode_WORDS, "Hi ", true},
-                      CaseRule{"everyWordAlsoAfterPunctuation", VNCapitalizationMode_WORDS, "Hi,",
-                               true},
-                      CaseRule{"allCapitals", VNCapitalizationMode_ALL_CHARACTERS, "Hi th", true},
-                      CaseRule{"none", VNCapitalizationMode_NONE, "", false}),
+    ::testing::Values(
+        CaseRule{"emptyField", VNCapitalizationMode_SENTENCES, "", true},
+        CaseRule{"afterFullStopAndSpace", VNCapitalizationMode_SENTENCES, "Hi. ", true},
+        CaseRule{"afterFullStopNoSpace", VNCapitalizationMode_SENTENCES, "Hi.", false},
+        CaseRule{"afterLineBreak", VNCapitalizationMode_SENTENCES, "Hi\n", true},
+        CaseRule{"afterAWord", VNCapitalizationMode_SENTENCES, "Hi ", false},
+        CaseRule{"everyWord", VNCapitalizationMode_WORDS, "Hi ", true},
+        CaseRule{"everyWordAlsoAfterPunctuation", VNCapitalizationMode_WORDS, "Hi,", true},
+        CaseRule{"allCapitals", VNCapitalizationMode_ALL_CHARACTERS, "Hi th", true},
+        CaseRule{"none", VNCapitalizationMode_NONE, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TypingTaps, ALanguageWithoutCapitalsNeverShiftsButShiftStillToggles) {
