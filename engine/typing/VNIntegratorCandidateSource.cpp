@@ -6,11 +6,9 @@
 #include "VNRequest.h"
 #include "VNTapsToWords.h"
 
-std::vector<VNUnicodeString>
-VNIntegratorCandidateSource::getCandidates(const std::vector<CGPoint>& points,
-                                           const VNUnicodeString& previous1,
-                                           const VNUnicodeString& previous2,
-                                           const VNUnicodeString& text) {
+std::vector<VNUnicodeString> VNIntegratorCandidateSource::getCandidates(
+    const std::vector<CGPoint>& points, const VNUnicodeString& previous1,
+    const VNUnicodeString& previous2, const VNUnicodeString& text) {
     if (!integrator_.getTapsToWords()) return {};
     VNRequest request(points, previous1, previous2, text, false);
     return integrator_.getCandidatesForRequest(request);

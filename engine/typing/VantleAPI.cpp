@@ -23,7 +23,9 @@ std::string& writableDataDirectory() {
 }
 
 // The point every map leaves out: no key.
-bool isNoKey(CGPoint p) { return p.x == -99 && p.y == -99; }
+bool isNoKey(CGPoint p) {
+    return p.x == -99 && p.y == -99;
+}
 
 VNKeyTapRecognizer& recognizerOf(VantleAPIpImpl& impl) {
     const std::shared_ptr<VNTapsToWords>& search = impl.getIntegrator().getTapsToWords();
@@ -57,9 +59,13 @@ void VantleAPI::setResourceFile(const char* path, VNUnicodeString keyboardName) 
     impl_->setResourceVNFile(std::make_shared<VNFile>(VNUnicodeString(path)), keyboardName);
 }
 
-void VantleAPI::loadResources() { impl_->loadResources(); }
+void VantleAPI::loadResources() {
+    impl_->loadResources();
+}
 
-VNUnicodeString VantleAPI::getLanguagePackVersion() const { return impl_->getLanguagePackVersion(); }
+VNUnicodeString VantleAPI::getLanguagePackVersion() const {
+    return impl_->getLanguagePackVersion();
+}
 
 VNUnicodeString VantleAPI::getVersion() {
     VNUnicodeString version = VNUnicodeString("API ") + "v1.11" + " \n(" +
@@ -70,7 +76,9 @@ VNUnicodeString VantleAPI::getVersion() {
 
 // --- Input gestures ---------------------------------------------------------------
 
-void VantleAPI::space(float velocity) { impl_->getTypingController().swipeRight("", velocity); }
+void VantleAPI::space(float velocity) {
+    impl_->getTypingController().swipeRight("", velocity);
+}
 
 void VantleAPI::backspace(float velocity) {
     VNTypingController& controller = impl_->getTypingController();
@@ -96,9 +104,13 @@ void VantleAPI::nextSuggestion(float velocity) {
         controller.swipeDown(velocity);
 }
 
-void VantleAPI::enter(float velocity) { impl_->getTypingController().enterSwipe(velocity); }
+void VantleAPI::enter(float velocity) {
+    impl_->getTypingController().enterSwipe(velocity);
+}
 
-void VantleAPI::toggleShift() { impl_->getTypingController().shiftPressed("API-toggleShift", true); }
+void VantleAPI::toggleShift() {
+    impl_->getTypingController().shiftPressed("API-toggleShift", true);
+}
 
 void VantleAPI::sendTap(float x, float y, long long time, int unused, VNUnicodeString text) {
     CGPoint p = impl_->platformToInternal({x, y});
@@ -122,7 +134,9 @@ void VantleAPI::startTypingSession(bool trackCursorUpdates) {
         VNKeyboardLayout_DEFAULT, VNKeyboardAlpha_DEFAULT);
 }
 
-void VantleAPI::endTypingSession() { impl_->getTypingController().endTypingSession(); }
+void VantleAPI::endTypingSession() {
+    impl_->getTypingController().endTypingSession();
+}
 
 bool VantleAPI::setActiveKeyboard(VNKeyboardID id, bool b) {
     return impl_->getTypingController().setActiveKeyboard(id, b);
@@ -144,9 +158,13 @@ VNCapitalizationMode VantleAPI::getCapitalizationMode() {
     return impl_->getTypingController().getCapitalizationMode();
 }
 
-void VantleAPI::setVoiceFeedback(bool on) { impl_->getTypingController().setVoiceFeedback(on); }
+void VantleAPI::setVoiceFeedback(bool on) {
+    impl_->getTypingController().setVoiceFeedback(on);
+}
 
-void VantleAPI::setDeleteMode(VNDeleteMode mode) { impl_->getTypingController().setDeleteMode(mode); }
+void VantleAPI::setDeleteMode(VNDeleteMode mode) {
+    impl_->getTypingController().setDeleteMode(mode);
+}
 
 void VantleAPI::setFieldAction(VNFieldAction action) {
     impl_->getTypingController().setFieldAction(action);
@@ -164,9 +182,13 @@ void VantleAPI::setTextFieldType(VNTextFieldType type) {
     impl_->getTypingController().setTextFieldType(type);
 }
 
-bool VantleAPI::isShifted() { return impl_->getTypingController().isShifted(); }
+bool VantleAPI::isShifted() {
+    return impl_->getTypingController().isShifted();
+}
 
-bool VantleAPI::getRightToLeft() const { return impl_->getLanguageData().rightToLeft; }
+bool VantleAPI::getRightToLeft() const {
+    return impl_->getLanguageData().rightToLeft;
+}
 
 void VantleAPI::setIsTracking(bool tracking) {
     impl_->getDataCollector()->setIsTrackingEvents(tracking);
@@ -194,7 +216,8 @@ std::map<VNUnicodeString, CGPoint> VantleAPI::getKeymapForKeyboard(VNKeyboardID 
 VNKeyboard::KeyMap VantleAPI::getPointToCharVectorMapForKeyboard(VNKeyboardID id) {
     VNKeyboard::KeyMap result;
     bool warn = true;
-    for (const auto& [point, characters] : keyboardOf(*impl_)->getPointToCharVectorMapForKeyboard(id)) {
+    for (const auto& [point, characters] :
+         keyboardOf(*impl_)->getPointToCharVectorMapForKeyboard(id)) {
         if (isNoKey(point)) continue;
         result.emplace(impl_->internalToPlatform(point, warn), characters);
         warn = false;
@@ -209,13 +232,17 @@ VNUnicodeString VantleAPI::getNearestChar(CGPoint point, VNKeyboardID id, int un
 
 // --- Recognition switches and dictionary ----------------------------------------------
 
-bool VantleAPI::knowsWord(VNUnicodeString word) { return impl_->getIntegrator().wordExists(word, true); }
+bool VantleAPI::knowsWord(VNUnicodeString word) {
+    return impl_->getIntegrator().wordExists(word, true);
+}
 
 void VantleAPI::setSpaceBreaksEnabled(bool enabled) {
     impl_->getIntegrator().setSpaceBreaksEnabled(enabled);
 }
 
-void VantleAPI::setBlindMode(bool blind) { impl_->getIntegrator().setBlindMode(blind); }
+void VantleAPI::setBlindMode(bool blind) {
+    impl_->getIntegrator().setBlindMode(blind);
+}
 
 void VantleAPI::setUseAppleSymbols(bool useAppleSymbols) {
     impl_->getIntegrator().getUtilities().setUseAppleSymbols(useAppleSymbols);
@@ -247,9 +274,13 @@ void VantleAPI::setWritableDataDirectory(const std::string& directory) {
     writableDataDirectory() = directory;
 }
 
-const std::string& VantleAPI::getWritableDataDirectory() { return writableDataDirectory(); }
+const std::string& VantleAPI::getWritableDataDirectory() {
+    return writableDataDirectory();
+}
 
-void VantleAPI::dontWriteToDisk() { VNAsyncDawgManager::shared().dontWriteToDisk(); }
+void VantleAPI::dontWriteToDisk() {
+    VNAsyncDawgManager::shared().dontWriteToDisk();
+}
 
 void VantleAPI::addWordsToDictionary(const std::vector<VNUnicodeString>& words) {
     VNAsyncDawgManager::shared().addWords(words);

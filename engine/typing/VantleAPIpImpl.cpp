@@ -54,13 +54,16 @@ VNUnicodeString underscoreSpaces(const VNUnicodeString& name) {
 std::vector<VNUnicodeString> stringList(const Json::Value& value) {
     if (!value.isArray()) throw std::runtime_error("not a list of strings");
     std::vector<VNUnicodeString> list;
-    for (const Json::Value& item : value) list.emplace_back(item.asString());
+    for (const Json::Value& item : value)
+        list.emplace_back(item.asString());
     return list;
 }
 
 } // namespace
 
-VNLocaleAccessor::~VNLocaleAccessor() { VNLocale::resetLang(); }
+VNLocaleAccessor::~VNLocaleAccessor() {
+    VNLocale::resetLang();
+}
 
 VantleAPIpImpl::VantleAPIpImpl(VantleListenerInterface& listener) : listener_(listener) {
     integrator_ = std::make_unique<SystemsIntegrator>(languageData_);
@@ -83,7 +86,8 @@ VantleAPIpImpl::~VantleAPIpImpl() {
 
 void VantleAPIpImpl::setResourceVNFile(const std::shared_ptr<VNFile>& file,
                                        const VNUnicodeString& keyboardName) {
-    if (archive_) VN_THROW(PlainException, "resourceArchive already set. Reloading is not yet supported");
+    if (archive_)
+        VN_THROW(PlainException, "resourceArchive already set. Reloading is not yet supported");
     if (!file) VN_THROW(InvalidArguments, "No resource file given.");
     archive_ = std::make_shared<VNResourceArchive>(file);
     try {
@@ -157,7 +161,8 @@ void VantleAPIpImpl::chooseAndLoadKeyboard(VNUnicodeString requested) {
 
 void VantleAPIpImpl::loadResources() {
     if (!archive_)
-        VN_THROW(PlainException, "No resource file set: call setResourceFile before loadResources.");
+        VN_THROW(PlainException,
+                 "No resource file set: call setResourceFile before loadResources.");
     if (failed_)
         VN_THROW(PlainException,
                  "The language pack failed to load; a new engine is needed to load it again.");
@@ -178,7 +183,9 @@ void VantleAPIpImpl::initialize() {
     integrator_->setTapsToWords(tapsToWords);
 
     std::shared_ptr<VNFile> master = archive_->VNFileForFileName(kMasterWordGraphMember);
-    if (!master) VN_THROW(PlainException, "The language pack has no word list (%s).", kMasterWordGraphMember);
+    if (!master)
+        VN_THROW(PlainException, "The language pack has no word list (%s).",
+                 kMasterWordGraphMember);
     tapsToWords->getKeyTapRecognizer()->setDawgFile(std::make_shared<VNDawg>(master));
 
     integrator_->initSecondaryUserWords(archive_->VNFileForFileName(kSecondaryWordsMember));

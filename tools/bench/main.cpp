@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,14 +18,15 @@
 
 #include "BenchMetrics.h"
 #include "Phrases.h"
+#include "ToolArguments.h"
 #include "Typist.h"
 
 namespace {
 
 using vantle::bench::BenchReport;
 using vantle::bench::LevelTally;
-using vantle::tools::Typist;
 using vantle::tools::TapNoise;
+using vantle::tools::Typist;
 
 constexpr const char* kUsage =
     "usage: vantle-bench [--phrases FILE] [--limit N] [--noise K[,K...]] [--seed S]\n"
@@ -50,56 +50,33 @@ struct Options {
     bool json = false;
 };
 
-[[noreturn]] void usageError(const std::string& message) {
-    std::cerr << "vantle-bench: " << message << "\n" << kUsage;
-    std::exit(2);
-}
-
-template <typename T> T parseNumber(const std::string& text, const char* option) {
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        usageError(std::string(option) + " needs a number, not \"" + text + "\"");
-    return value;
-}
-
 Options parseOptions(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) usageError(arg + " needs a value");
-            return argv[++i];
-        };
+    vantle::tools::ToolArguments args("vantle-bench", kUsage, argc, argv);
+    while (args.next()) {
+        const std::string& arg = args.arg();
         if (arg == "--phrases") {
-            o.phrasesFile = value();
+            o.phrasesFile = args.value();
         } else if (arg == "--limit") {
-            o.limit = parseNumber<size_t>(value(), "--limit");
+            o.limit = args.number<size_t>();
         } else if (arg == "--noise") {
             o.noise.clear();
-            std::string list = value();
+            std::string list = args.value();
             for (size_t start = 0; start <= list.size();) {
-                size_t comma = list.find(',', start);
-                if (comma == std::string::npos) comma = list.size();
-                double k = parseNumber<double>(list.substr(start, comma - start), "--noise");
-                if (!std::isfinite(k) || k < 0 || k > 10)
-                    usageError("--noise levels lie between 0 and 10 key widths");
-                o.noise.push_back(k);
+                size_t comma = std::min(list.find(',', start), list.size());
+                o.noise.push_back(args.noiseLevel(list.substr(start, comma - start)));
                 start = comma + 1;
             }
         } else if (arg == "--seed") {
-            o.seed = parseNumber<uint64_t>(value(), "--seed");
+            o.seed = args.number<uint64_t>();
         } else if (arg == "--pack") {
-            o.pack = value();
+            o.pack = args.value();
         } else if (arg == "--wordnet") {
-            o.wordnet = value();
+            o.wordnet = args.value();
         } else if (arg == "--json") {
             o.json = true;
-        } else if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
-            std::exit(0);
         } else {
-            usageError("unknown option " + arg);
+            args.fail("unknown option " + arg);
         }
     }
     return o;
@@ -118,7 +95,8 @@ std::vector<std::vector<VNUnicodeString>> loadPhrases(const Options& o) {
     } else {
         lines = vantle::tools::wordNetExamplePhrases(o.wordnet, &error);
         if (lines.empty()) {
-            std::cerr << "vantle-bench: " << (error.empty() ? "no example phrases in " + o.wordnet : error)
+            std::cerr << "vantle-bench: "
+                      << (error.empty() ? "no example phrases in " + o.wordnet : error)
                       << " (Debian package wordnet-base; ./vantle bench installs it)\n";
             std::exit(1);
         }
@@ -129,7 +107,8 @@ std::vector<std::vector<VNUnicodeString>> loadPhrases(const Options& o) {
         try {
             words = vantle::tools::phraseWords(VNUnicodeString(lines[i]));
         } catch (const std::exception& e) {
-            std::cerr << "vantle-bench: phrase " << i + 1 << " is not UTF-8 text: " << e.what() << "\n";
+            std::cerr << "vantle-bench: phrase " << i + 1 << " is not UTF-8 text: " << e.what()
+                      << "\n";
             std::exit(1);
         }
         if (!words.empty()) phrases.push_back(std::move(words));
@@ -166,7 +145,8 @@ int main(int argc, char** argv) {
 
     BenchReport report;
     report.phrases = phrases.size();
-    for (const auto& words : phrases) report.words += words.size();
+    for (const auto& words : phrases)
+        report.words += words.size();
 
     for (size_t level = 0; level < options.noise.size(); ++level) {
         LevelTally tally;
@@ -194,13 +174,15 @@ int main(int argc, char** argv) {
             for (const VNUnicodeString& word : reference) {
                 auto taps = typist.tapsForWord(word, sigma, noise);
                 baseline.push_back(typist.nearestKeyLetters(taps).lowerCaseString());
-                for (const auto& tap : taps) typist.tap(tap);
+                for (const auto& tap : taps)
+                    typist.tap(tap);
                 tally.latenciesMs.push_back(typist.swipeRight().count());
                 std::vector<VNUnicodeString> typed = vantle::tools::phraseWords(typist.text());
                 bool hit = !typed.empty() && typed.back() == word;
-                const auto& suggestions = typist.suggestions();
+                std::vector<VNUnicodeString> suggestions = typist.lastWordCandidates();
                 for (size_t s = 0; s < suggestions.size() && s < 3 && !hit; ++s)
-                    hit = vantle::tools::joinWords(vantle::tools::phraseWords(suggestions[s])) == word;
+                    hit = vantle::tools::joinWords(vantle::tools::phraseWords(suggestions[s])) ==
+                          word;
                 top3 += hit;
             }
             tally.addPhrase(reference, vantle::tools::phraseWords(typist.text()), baseline, top3);
@@ -209,6 +191,7 @@ int main(int argc, char** argv) {
         report.levels.push_back(std::move(tally));
     }
     report.peakRssMb = vantle::bench::peakResidentMegabytes();
-    std::cout << (options.json ? vantle::bench::formatJson(report) : vantle::bench::formatTable(report));
+    std::cout << (options.json ? vantle::bench::formatJson(report)
+                               : vantle::bench::formatTable(report));
     return 0;
 }

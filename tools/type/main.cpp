@@ -2,13 +2,13 @@
 // fingers would, and shows what a plain keyboard would have made of the same
 // taps next to what Vantle made of them.
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,6 +16,7 @@
 
 #include "HostTyping.h"
 #include "Phrases.h"
+#include "ToolArguments.h"
 #include "Typist.h"
 
 namespace {
@@ -49,56 +50,35 @@ struct Options {
     std::vector<std::string> lines;
 };
 
-[[noreturn]] void usageError(const std::string& message) {
-    std::cerr << "vantle-type: " << message << "\n" << kUsage;
-    std::exit(2);
-}
-
-template <typename T> std::optional<T> number(const std::string& text) {
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 Options parseOptions(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) usageError(arg + " needs a value");
-            return argv[++i];
-        };
+    vantle::tools::ToolArguments args("vantle-type", kUsage, argc, argv);
+    while (args.next()) {
+        const std::string& arg = args.arg();
         if (arg == "--noise") {
-            auto k = number<double>(value());
-            if (!k || !std::isfinite(*k) || *k < 0 || *k > 10)
-                usageError("--noise needs a number of key widths between 0 and 10");
-            o.noise = *k;
+            o.noise = args.noiseLevel(args.value());
         } else if (arg == "--seed") {
-            auto s = number<uint64_t>(value());
-            if (!s) usageError("--seed needs a whole number");
-            o.seed = *s;
+            o.seed = args.number<uint64_t>();
         } else if (arg == "--taps") {
-            o.taps = value();
+            o.taps = args.value();
         } else if (arg == "--host") {
             o.host = true;
         } else if (arg == "--pack") {
-            o.pack = value();
-        } else if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
-            std::exit(0);
+            o.pack = args.value();
         } else if (arg.starts_with("--")) {
-            usageError("unknown option " + arg);
+            args.fail("unknown option " + arg);
         } else {
             o.lines.push_back(arg);
         }
     }
-    if (o.taps && !o.lines.empty()) usageError("--taps replays taps; it takes no text");
-    if (o.taps && o.host) usageError("--taps and --host do not go together");
+    if (o.taps && !o.lines.empty()) args.fail("--taps replays taps; it takes no text");
+    if (o.taps && o.host) args.fail("--taps and --host do not go together");
     return o;
 }
 
-std::string shown(const VNUnicodeString& text) { return text.trim(" ").utf8String(); }
+std::string shown(const VNUnicodeString& text) {
+    return text.trim(" ").utf8String();
+}
 
 void printLines(const VNUnicodeString& plain, const VNUnicodeString& vantle) {
     std::cout << "  plain keyboard: " << shown(plain) << "\n"
@@ -158,11 +138,20 @@ void typeLine(Typist& typist, const std::string& line, double sigma, TapNoise& n
     for (const VNUnicodeString& word : words) {
         auto taps = typist.tapsForWord(word, sigma, noise);
         plain += typist.nearestKeyLetters(taps) + " ";
-        for (const Tap& tap : taps) typist.tap(tap);
+        for (const Tap& tap : taps)
+            typist.tap(tap);
         typist.swipeRight();
     }
     std::cout << line << "\n";
     printLines(plain, typist.text());
+}
+
+// Each line is typed into a fresh engine over an empty field, as a keyboard
+// that has just come up for a new text would type it.
+std::unique_ptr<Typist> freshTypist(const std::string& pack) {
+    auto typist = std::make_unique<Typist>();
+    typist->load(pack);
+    return typist;
 }
 
 } // namespace
@@ -171,25 +160,30 @@ int main(int argc, char** argv) {
     Options options = parseOptions(argc, argv);
     if (options.host)
         return vantle::tools::typeIntoHost({options.noise, options.seed, options.pack, options.lines});
-    Typist typist;
+    std::unique_ptr<Typist> typist;
     try {
-        typist.load(options.pack);
+        typist = freshTypist(options.pack);
     } catch (const std::exception& e) {
         std::cerr << "vantle-type: cannot load the language pack " << options.pack << ": "
                   << e.what() << "\n";
         return 1;
     }
     try {
-        if (options.taps) return replayTaps(typist, *options.taps);
+        if (options.taps) return replayTaps(*typist, *options.taps);
         TapNoise noise(options.seed);
-        const double sigma = options.noise * typist.keyWidth();
+        const double sigma = options.noise * typist->keyWidth();
+        auto type = [&](const std::string& line) {
+            if (!typist) typist = freshTypist(options.pack);
+            typeLine(*typist, line, sigma, noise);
+            typist.reset();
+        };
         if (!options.lines.empty()) {
-            for (const std::string& line : options.lines) typeLine(typist, line, sigma, noise);
+            for (const std::string& line : options.lines)
+                type(line);
         } else {
             std::string line;
             while (std::getline(std::cin, line))
-                if (line.find_first_not_of(" \t\r") != std::string::npos)
-                    typeLine(typist, line, sigma, noise);
+                if (line.find_first_not_of(" \t\r") != std::string::npos) type(line);
         }
     } catch (const std::exception& e) {
         std::cerr << "vantle-type: " << e.what() << "\n";

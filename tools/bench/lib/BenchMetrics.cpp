@@ -10,7 +10,8 @@ namespace vantle::bench {
 
 size_t editDistance(const std::u16string& a, const std::u16string& b) {
     std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
         size_t diagonal = row[0];
         row[0] = i;
@@ -30,7 +31,8 @@ size_t matchedWords(const std::vector<VNUnicodeString>& reference,
         size_t diagonal = 0;
         for (size_t j = 1; j <= output.size(); ++j) {
             size_t above = row[j];
-            row[j] = reference[i - 1] == output[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
+            row[j] =
+                reference[i - 1] == output[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
             diagonal = above;
         }
     }
@@ -85,10 +87,18 @@ void LevelTally::addPhrase(const std::vector<VNUnicodeString>& reference,
     baselineCharacterErrors += editDistance(ref, joined(baseline));
 }
 
-double LevelTally::wordAccuracy() const { return share(correct, words); }
-double LevelTally::top3Accuracy() const { return share(top3, words); }
-double LevelTally::characterErrorRate() const { return share(characterErrors, referenceCharacters); }
-double LevelTally::baselineWordAccuracy() const { return share(baselineCorrect, words); }
+double LevelTally::wordAccuracy() const {
+    return share(correct, words);
+}
+double LevelTally::top3Accuracy() const {
+    return share(top3, words);
+}
+double LevelTally::characterErrorRate() const {
+    return share(characterErrors, referenceCharacters);
+}
+double LevelTally::baselineWordAccuracy() const {
+    return share(baselineCorrect, words);
+}
 double LevelTally::baselineCharacterErrorRate() const {
     return share(baselineCharacterErrors, referenceCharacters);
 }
@@ -96,21 +106,23 @@ double LevelTally::baselineCharacterErrorRate() const {
 std::string formatTable(const BenchReport& r) {
     std::ostringstream out;
     char line[256];
-    std::snprintf(line, sizeof line, "%zu phrases, %zu words; pack load %.1f ms; peak RSS %.1f MiB\n\n",
-                  r.phrases, r.words, r.loadMs, r.peakRssMb);
+    std::snprintf(line, sizeof line,
+                  "%zu phrases, %zu words; pack load %.1f ms; peak RSS %.1f MiB\n\n", r.phrases,
+                  r.words, r.loadMs, r.peakRssMb);
     out << line;
     out << " sigma | word acc | top-3  |  CER   | nearest-key acc | nearest-key CER |"
            " latency p50 / p95 / p99 ms\n";
     out << "-------+----------+--------+--------+-----------------+-----------------+"
            "---------------------------\n";
     for (const LevelTally& level : r.levels) {
-        std::snprintf(line, sizeof line,
-                      " %5.2f |  %6.1f%% | %5.1f%% | %5.1f%% |          %5.1f%% |          %5.1f%% |"
-                      " %6.2f / %6.2f / %6.2f\n",
-                      level.sigma, 100 * level.wordAccuracy(), 100 * level.top3Accuracy(),
-                      100 * level.characterErrorRate(), 100 * level.baselineWordAccuracy(),
-                      100 * level.baselineCharacterErrorRate(), percentile(level.latenciesMs, 50),
-                      percentile(level.latenciesMs, 95), percentile(level.latenciesMs, 99));
+        std::snprintf(
+            line, sizeof line,
+            " %5.2f |  %6.1f%% | %5.1f%% | %5.1f%% |          %5.1f%% |          %5.1f%% |"
+            " %6.2f / %6.2f / %6.2f\n",
+            level.sigma, 100 * level.wordAccuracy(), 100 * level.top3Accuracy(),
+            100 * level.characterErrorRate(), 100 * level.baselineWordAccuracy(),
+            100 * level.baselineCharacterErrorRate(), percentile(level.latenciesMs, 50),
+            percentile(level.latenciesMs, 95), percentile(level.latenciesMs, 99));
         out << line;
     }
     out << "\nsigma in key widths; accuracies are shares of the reference words.\n";
@@ -131,7 +143,8 @@ std::string formatJson(const BenchReport& r) {
         const LevelTally& l = r.levels[i];
         if (i) out << ", ";
         out << "{\"sigma\": " << num(l.sigma) << ", \"word_accuracy\": " << num(l.wordAccuracy())
-            << ", \"top3\": " << num(l.top3Accuracy()) << ", \"cer\": " << num(l.characterErrorRate())
+            << ", \"top3\": " << num(l.top3Accuracy())
+            << ", \"cer\": " << num(l.characterErrorRate())
             << ", \"baseline_word_accuracy\": " << num(l.baselineWordAccuracy())
             << ", \"baseline_cer\": " << num(l.baselineCharacterErrorRate())
             << ", \"latency_ms\": {\"p50\": " << num(percentile(l.latenciesMs, 50))

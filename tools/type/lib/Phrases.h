@@ -23,7 +23,6 @@ std::vector<std::string> wordNetExamplePhrases(const std::string& directory, std
 
 // One phrase a line; blank lines are skipped. Nothing with *error set when
 // the file cannot be read.
-std::optional<std::vector<std::string>> readPhraseFile(const std::string& path,
-                                                       std::string* error);
+std::optional<std::vector<std::string>> readPhraseFile(const std::string& path, std::string* error);
 
 } // namespace vantle::tools

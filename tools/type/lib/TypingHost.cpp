@@ -25,8 +25,8 @@ void TypingHost::onSetComposingText(VNUnicodeString text) {
         cursor += newLength - (end - start);
     } else if (cursor >= start) {
         bool endsWithSpace = newLength > 0 && text[text.length() - 1] == u' ';
-        cursor = endsWithSpace ? start + newLength
-                               : std::max(start, start + newLength - (end - cursor));
+        cursor =
+            endsWithSpace ? start + newLength : std::max(start, start + newLength - (end - cursor));
     }
     replace(start, end, text);
     s.composingStart = start;
@@ -63,14 +63,8 @@ void TypingHost::onMessageReceived(VNMessageType type, const VNUnicodeString&) {
     owesNotice_ = true;
 }
 
-void TypingHost::onReceiveSuggestions(const std::vector<VNUnicodeString>& words, int,
-                                      VNSuggestionsType type) {
-    if (type == VNSuggestionsType_WORDS && !words.empty()) suggestions_ = words;
-}
-
 void TypingHost::clear() {
     state_ = VNExternalEditorState();
-    suggestions_.clear();
     owesNotice_ = false;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A text field for the tools that type through the engine: it holds the
 // text, the selection and the composing region, applies the engine's edits
-// as a host field does, keeps the suggestions last shown, and reports its
+// as a host field does, and reports its
 // selection changes back after each input event, as a host posts them after
 // the keyboard's event.
 
@@ -28,8 +28,8 @@ public:
     void onCapitalizationModeChanged(VNCapitalizationMode) override {}
     void onMessageReceived(VNMessageType type, const VNUnicodeString& text) override;
     void onDictionaryModified(VNDictionaryChangeEvent, const VNUnicodeString&) override {}
-    void onReceiveSuggestions(const std::vector<VNUnicodeString>& words, int selectedIndex,
-                              VNSuggestionsType type) override;
+    void onReceiveSuggestions(const std::vector<VNUnicodeString>&, int,
+                              VNSuggestionsType) override {}
     void onSelectedSuggestionChanged(int) override {}
 
     // Empties the field (the start of a new text).
@@ -40,16 +40,11 @@ public:
     const VNUnicodeString& text() const { return state_.text; }
     int cursor() const { return state_.selectionStart; }
     int batchDepth() const { return batchDepth_; }
-    // The last list of word suggestions shown since forgetSuggestions; lists
-    // of punctuation and emptied lists leave it alone.
-    const std::vector<VNUnicodeString>& suggestions() const { return suggestions_; }
-    void forgetSuggestions() { suggestions_.clear(); }
 
 private:
     void replace(int start, int end, const VNUnicodeString& with);
 
     VNExternalEditorState state_;
-    std::vector<VNUnicodeString> suggestions_;
     int batchDepth_ = 0;
     bool owesNotice_ = false;
 };

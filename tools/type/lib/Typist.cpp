@@ -4,7 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "VNTextBlock.h"
+#include "VNTypingController.h"
 #include "VantleAPI.h"
+#include "VantleAPIpImpl.h"
 
 namespace vantle::tools {
 
@@ -41,7 +44,9 @@ uint64_t TapNoise::derive(uint64_t seed, uint64_t a, uint64_t b) {
 // --- Typist --------------------------------------------------------------------
 
 Typist::Typist() : api_(std::make_unique<VantleAPI>(host_)) {
-    host_.selectionObserver = [this](int start, int end) { api_->cursorSelectionChanged(start, end); };
+    host_.selectionObserver = [this](int start, int end) {
+        api_->cursorSelectionChanged(start, end);
+    };
     // As the keyboard does when it makes its engine.
     api_->setUseAppleSymbols(true);
 }
@@ -126,7 +131,6 @@ void Typist::tap(const Tap& t) {
 }
 
 std::chrono::duration<double, std::milli> Typist::swipeRight() {
-    host_.forgetSuggestions();
     auto start = std::chrono::steady_clock::now();
     api_->space(kSwipeRightVelocity);
     auto elapsed = std::chrono::steady_clock::now() - start;
@@ -134,8 +138,17 @@ std::chrono::duration<double, std::milli> Typist::swipeRight() {
     return elapsed;
 }
 
+std::vector<VNUnicodeString> Typist::lastWordCandidates() {
+    std::vector<VNTextBlock*> blocks = api_->implementation().getTypingController().getTextBlocks();
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
+        if (!(*block)->getText().empty() && !(*block)->getIsSymbolsTextBlock())
+            return (*block)->getSuggestions();
+    return {};
+}
+
 void Typist::typeWord(const VNUnicodeString& word, double sigma, TapNoise& noise) {
-    for (const Tap& t : tapsForWord(word, sigma, noise)) tap(t);
+    for (const Tap& t : tapsForWord(word, sigma, noise))
+        tap(t);
     swipeRight();
 }
 

@@ -83,7 +83,11 @@ public:
     void typeWord(const VNUnicodeString& word, double sigma, TapNoise& noise);
 
     const VNUnicodeString& text() const { return host_.text(); }
-    const std::vector<VNUnicodeString>& suggestions() const { return host_.suggestions(); }
+    // The candidates of the last word typed, best first. The keyboard sees
+    // them only when the user cycles through them, which changes the text
+    // (and the user's dictionary); they are read from the word's text block
+    // instead, which changes nothing.
+    std::vector<VNUnicodeString> lastWordCandidates();
     VantleAPI& api() { return *api_; }
     TypingHost& host() { return host_; }
 

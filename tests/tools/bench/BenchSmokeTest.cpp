@@ -1,0 +1,51 @@
+// A short run of vantle-bench on the development set and the bundled pack:
+// the engine must beat the letters of the nearest keys at the lowest noise.
+
+#include <gtest/gtest.h>
+
+#include <json/reader.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string run(const std::string& command, int* status) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    *status = pclose(pipe);
+    return out;
+}
+
+TEST(VantleBench, BeatsTheNearestKeysOnAShortRun) {
+    int status = -1;
+    std::string out = run(
+        std::string(VANTLE_BENCH_BINARY) + " --limit 25 --noise 0.25 --json 2>/dev/null", &status);
+    ASSERT_EQ(status, 0) << out;
+    Json::Value report;
+    std::istringstream in(out);
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &report, nullptr)) << out;
+    EXPECT_EQ(report["phrases"].asInt(), 25);
+    EXPECT_GE(report["words"].asInt(), 100);
+    ASSERT_EQ(report["levels"].size(), 1u);
+    const Json::Value& level = report["levels"][0];
+    EXPECT_GE(level["word_accuracy"].asDouble(), level["baseline_word_accuracy"].asDouble()) << out;
+    EXPECT_LE(level["cer"].asDouble(), level["baseline_cer"].asDouble()) << out;
+}
+
+TEST(VantleBench, RefusesBadOptionsClearly) {
+    for (const char* options :
+         {"--noise fast", "--limit", "--frobnicate", "--phrases /nonexistent/x"}) {
+        int status = -1;
+        std::string out = run(std::string(VANTLE_BENCH_BINARY) + " " + options + " 2>&1", &status);
+        EXPECT_NE(status, 0) << options;
+        EXPECT_NE(out.find("vantle-bench: "), std::string::npos) << options << ": " << out;
+    }
+}
+
+} // namespace
