@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Types a few sentences through the engine with imprecise taps (Gaussian
-# noise of 0.4 key widths around each letter's key centre) and shows, for
-# each, what a plain keyboard would have made of the same taps and what
-# Vantle made of them. Extra arguments go to vantle-type (--noise, --seed).
+# Types a few sentences with imprecise taps (Gaussian noise of 0.4 key
+# widths around each letter's key centre) the way the keyboard types: through
+# its engine manager into a simulated host field. Shows, for each, what a
+# plain keyboard would have made of the same taps and what Vantle wrote into
+# the field. Extra arguments go to vantle-type (--noise, --seed).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 type_bin=$root/build/release/tools/type/vantle-type
@@ -12,7 +13,7 @@ Vantle demo: each sentence is typed as taps that land near, not on, the keys
 (noise of 0.4 key widths), one swipe right after each word.
 
 INTRO
-"$type_bin" "$@" <<'SENTENCES'
+"$type_bin" --host "$@" <<'SENTENCES'
 the weather is nice today and we are going to the beach
 please call me when you get home tonight
 i think we should meet for lunch on friday
