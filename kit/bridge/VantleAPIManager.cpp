@@ -21,11 +21,14 @@ void diagnose(const char* operation, const std::exception& error) {
 std::vector<VNUnicodeString> wordsOf(const vantle::Dictionary& words) {
     std::vector<VNUnicodeString> out;
     out.reserve(words.size());
-    for (const auto& entry : words) out.push_back(NSStringToString(std::string_view(entry.first)));
+    for (const auto& entry : words)
+        out.push_back(NSStringToString(std::string_view(entry.first)));
     return out;
 }
 
-VantleAPIManager& managerOf(void* instance) { return *static_cast<VantleAPIManager*>(instance); }
+VantleAPIManager& managerOf(void* instance) {
+    return *static_cast<VantleAPIManager*>(instance);
+}
 
 } // namespace
 
@@ -115,7 +118,9 @@ void VantleAPIManager::setVantleUserAutoCapitalization(bool on) {
     api_->setCapitalizationMode(on ? VNCapitalizationMode_SENTENCES : VNCapitalizationMode_NONE);
 }
 
-void VantleAPIManager::setVantleVoiceFeedback(bool on) { api_->setVoiceFeedback(on); }
+void VantleAPIManager::setVantleVoiceFeedback(bool on) {
+    api_->setVoiceFeedback(on);
+}
 
 void VantleAPIManager::voiceOverStatusChanged(bool running) {
     // Words read out one by one must not run into each other.
@@ -129,19 +134,34 @@ void VantleAPIManager::setActiveKeyboard(VNKeyboardID keyboardID) {
 
 void VantleAPIManager::setPlatformKeyboardSize(CGSize size) {
     if (resourceLoaded_)
-        api_->setPlatformKeyboardSize(static_cast<float>(size.width), static_cast<float>(size.height));
+        api_->setPlatformKeyboardSize(static_cast<float>(size.width),
+                                      static_cast<float>(size.height));
 }
 
-void VantleAPIManager::setCapitalizationMode(VNCapitalizationMode mode) { api_->setCapitalizationMode(mode); }
-void VantleAPIManager::setFieldAction(VNFieldAction action) { api_->setFieldAction(action); }
-void VantleAPIManager::setTextFieldType(VNTextFieldType type) { api_->setTextFieldType(type); }
-void VantleAPIManager::setCorrectionMode(VNCorrectionMode mode) { api_->setCorrectionMode(mode); }
-void VantleAPIManager::setDeleteMode(VNDeleteMode mode) { api_->setDeleteMode(mode); }
+void VantleAPIManager::setCapitalizationMode(VNCapitalizationMode mode) {
+    api_->setCapitalizationMode(mode);
+}
+void VantleAPIManager::setFieldAction(VNFieldAction action) {
+    api_->setFieldAction(action);
+}
+void VantleAPIManager::setTextFieldType(VNTextFieldType type) {
+    api_->setTextFieldType(type);
+}
+void VantleAPIManager::setCorrectionMode(VNCorrectionMode mode) {
+    api_->setCorrectionMode(mode);
+}
+void VantleAPIManager::setDeleteMode(VNDeleteMode mode) {
+    api_->setDeleteMode(mode);
+}
 void VantleAPIManager::setPunctuationSpaceMode(VNPunctuationSpaceMode mode) {
     api_->setPunctuationSpaceMode(mode);
 }
-void VantleAPIManager::setSpaceBreaksEnabled(bool enabled) { api_->setSpaceBreaksEnabled(enabled); }
-void VantleAPIManager::setBlindMode(bool blind) { api_->setBlindMode(blind); }
+void VantleAPIManager::setSpaceBreaksEnabled(bool enabled) {
+    api_->setSpaceBreaksEnabled(enabled);
+}
+void VantleAPIManager::setBlindMode(bool blind) {
+    api_->setBlindMode(blind);
+}
 
 // --- Input ---------------------------------------------------------------------
 // Every input wrapper does nothing while no pack is loaded: an engine
@@ -175,7 +195,9 @@ void VantleAPIManager::longPress(VNLongPressType type) {
     }
 }
 
-void VantleAPIManager::sendTapPoint(CGPoint point) { sendTapPoint(point, std::string()); }
+void VantleAPIManager::sendTapPoint(CGPoint point) {
+    sendTapPoint(point, std::string());
+}
 
 void VantleAPIManager::sendTapPoint(CGPoint point, const std::string& text) {
     if (!resourceLoaded_) return;
@@ -183,7 +205,9 @@ void VantleAPIManager::sendTapPoint(CGPoint point, const std::string& text) {
                   NSStringToString(std::string_view(text)));
 }
 
-void VantleAPIManager::sendTapEmoji(const std::string& text) { sendTapPoint(CGPoint{0, 0}, text); }
+void VantleAPIManager::sendTapEmoji(const std::string& text) {
+    sendTapPoint(CGPoint{0, 0}, text);
+}
 
 void VantleAPIManager::space(float velocity) {
     if (resourceLoaded_) api_->space(velocity);
@@ -197,7 +221,9 @@ void VantleAPIManager::enter(float velocity) {
     if (resourceLoaded_) api_->enter(velocity);
 }
 
-void VantleAPIManager::enter() { enter(0.0f); }
+void VantleAPIManager::enter() {
+    enter(0.0f);
+}
 
 void VantleAPIManager::previousSuggestion() {
     if (resourceLoaded_) api_->previousSuggestion(0.0f);
@@ -267,16 +293,22 @@ void VantleAPIManager::endTypingSession() {
     }
 }
 
-bool VantleAPIManager::lockJetContents() { return api_->lockJetContents(); }
+bool VantleAPIManager::lockJetContents() {
+    return api_->lockJetContents();
+}
 
-bool VantleAPIManager::unlockJetContents() { return api_->unlockJetContents(); }
+bool VantleAPIManager::unlockJetContents() {
+    return api_->unlockJetContents();
+}
 
 void VantleAPIManager::handleMemoryWarning() {
     std::cout << "VantleAPIManager handleMemoryWarning" << std::endl;
     unlockJetContents();
 }
 
-void VantleAPIManager::_onBeginBatchEdit() { performingBatchEdit_ = true; }
+void VantleAPIManager::_onBeginBatchEdit() {
+    performingBatchEdit_ = true;
+}
 
 void VantleAPIManager::_onEndBatchEdit() {
     performingBatchEdit_ = false;
@@ -288,7 +320,9 @@ void VantleAPIManager::_onEndBatchEdit() {
 
 // --- Queries ----------------------------------------------------------------------
 
-std::string VantleAPIManager::getVersion() { return StringToNSString(api_->getVersion()); }
+std::string VantleAPIManager::getVersion() {
+    return StringToNSString(api_->getVersion());
+}
 
 VNUnicodeString VantleAPIManager::getNearestCharForPoint(CGPoint point, VNKeyboardID keyboardID) {
     if (!resourceLoaded_) return {};
@@ -301,16 +335,26 @@ VNKeyboard::KeyMap VantleAPIManager::getPointToCharVectorMapForKeyboard(VNKeyboa
 }
 
 std::map<VNUnicodeString, CGPoint> VantleAPIManager::getKeymapForKeyboard(VNKeyboardID keyboardID,
-                                                                         bool withAccents) {
+                                                                          bool withAccents) {
     if (!resourceLoaded_) return {};
     return api_->getKeymapForKeyboard(keyboardID, withAccents);
 }
 
-VNCapitalizationMode VantleAPIManager::getCapitalizationMode() { return api_->getCapitalizationMode(); }
-VNKeyboardID VantleAPIManager::getActiveKeyboardID() { return api_->getActiveKeyboardID(); }
-bool VantleAPIManager::isShifted() { return api_->isShifted(); }
-VNFieldAction VantleAPIManager::getFieldAction() { return api_->getFieldAction(); }
-bool VantleAPIManager::getRightToLeft() { return api_->getRightToLeft(); }
+VNCapitalizationMode VantleAPIManager::getCapitalizationMode() {
+    return api_->getCapitalizationMode();
+}
+VNKeyboardID VantleAPIManager::getActiveKeyboardID() {
+    return api_->getActiveKeyboardID();
+}
+bool VantleAPIManager::isShifted() {
+    return api_->isShifted();
+}
+VNFieldAction VantleAPIManager::getFieldAction() {
+    return api_->getFieldAction();
+}
+bool VantleAPIManager::getRightToLeft() {
+    return api_->getRightToLeft();
+}
 
 void VantleAPIManager::_sendToClientReplaceComposingText(const VNUnicodeString& text) {
     if (fsClient_) fsClient_->replaceComposingText(text);
@@ -333,7 +377,8 @@ void sendChangeSelectionToClient(void* instance, int start, int end) {
 }
 
 VNExternalEditorState getStateFromClient(void* instance) {
-    if (VantleAPIManagerDelegate* client = managerOf(instance).client()) return client->getKeyboardState();
+    if (VantleAPIManagerDelegate* client = managerOf(instance).client())
+        return client->getKeyboardState();
     VNExternalEditorState none;
     none.composingStart = 0;
     none.composingEnd = 0;
@@ -345,12 +390,17 @@ void sendSpeakToClient(void* instance, const VNUnicodeString& text) {
         client->sendSpeakFromAPI(StringToNSString(text));
 }
 
-void sendBeginBatchEditToClient(void* instance) { managerOf(instance)._onBeginBatchEdit(); }
+void sendBeginBatchEditToClient(void* instance) {
+    managerOf(instance)._onBeginBatchEdit();
+}
 
-void sendEndBatchEditToClient(void* instance) { managerOf(instance)._onEndBatchEdit(); }
+void sendEndBatchEditToClient(void* instance) {
+    managerOf(instance)._onEndBatchEdit();
+}
 
 void sendCaseChangeToClient(void* instance, bool upperCase) {
-    const bool capsLock = managerOf(instance).getCapitalizationMode() == VNCapitalizationMode_ALL_CHARACTERS;
+    const bool capsLock =
+        managerOf(instance).getCapitalizationMode() == VNCapitalizationMode_ALL_CHARACTERS;
     vantle::NotificationCenter::defaultCenter().post(
         VANTLE_CASE_CHANGE_NOTIFICATION, vantle::Value(),
         vantle::Value(vantle::Dictionary{{"isUppercase", upperCase}, {"isCapsLock", capsLock}}));
@@ -360,8 +410,9 @@ void sendCapsChangeToClient(void* instance, VNCapitalizationMode mode) {
     const bool upperCase = managerOf(instance).isShifted();
     vantle::NotificationCenter::defaultCenter().post(
         VANTLE_CASE_CHANGE_NOTIFICATION, vantle::Value(),
-        vantle::Value(vantle::Dictionary{{"isUppercase", upperCase},
-                                         {"isCapsLock", mode == VNCapitalizationMode_ALL_CHARACTERS}}));
+        vantle::Value(
+            vantle::Dictionary{{"isUppercase", upperCase},
+                               {"isCapsLock", mode == VNCapitalizationMode_ALL_CHARACTERS}}));
 }
 
 void sendMessageReceivedToClient(void* instance, VNMessageType type, const VNUnicodeString& text) {

@@ -104,7 +104,8 @@ public:
     VantleAPI* getApi() { return api_.get(); }
     VNUnicodeString getNearestCharForPoint(CGPoint point, VNKeyboardID keyboardID);
     VNKeyboard::KeyMap getPointToCharVectorMapForKeyboard(VNKeyboardID keyboardID);
-    std::map<VNUnicodeString, CGPoint> getKeymapForKeyboard(VNKeyboardID keyboardID, bool withAccents);
+    std::map<VNUnicodeString, CGPoint> getKeymapForKeyboard(VNKeyboardID keyboardID,
+                                                            bool withAccents);
     VNCapitalizationMode getCapitalizationMode();
     VNKeyboardID getActiveKeyboardID();
     bool isShifted();

@@ -11,7 +11,9 @@ constexpr const char* kCategory = "audio";
 
 class LoggedAudioFeedback final : public VantleAudioFeedback {
 public:
-    void playFlickSound() override { vantle::log(vantle::LogLevel::Debug, kCategory, "flick sound"); }
+    void playFlickSound() override {
+        vantle::log(vantle::LogLevel::Debug, kCategory, "flick sound");
+    }
     void playFlickUpdDownSound() override {
         vantle::log(vantle::LogLevel::Debug, kCategory, "up/down flick sound");
     }
@@ -33,7 +35,9 @@ vantle::SharedSlot<VantleAudioFeedback>& slot() {
 
 } // namespace
 
-std::shared_ptr<VantleAudioFeedback> VantleAudioFeedback::shared() { return slot().get(); }
+std::shared_ptr<VantleAudioFeedback> VantleAudioFeedback::shared() {
+    return slot().get();
+}
 
 void VantleAudioFeedback::setShared(std::shared_ptr<VantleAudioFeedback> feedback) {
     slot().set(std::move(feedback));

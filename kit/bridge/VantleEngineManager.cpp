@@ -23,7 +23,8 @@ int utf16Length(const std::optional<std::string>& text) {
 }
 
 VNUnicodeString slice(const VNUnicodeString& text, int from, int to) {
-    return VNUnicodeString(text.units().substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+    return VNUnicodeString(
+        text.units().substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
 }
 
 // How many times the host's delete-backward must run to take the text back
@@ -31,7 +32,8 @@ VNUnicodeString slice(const VNUnicodeString& text, int from, int to) {
 // each time, so the clusters are counted in that same text.
 int deletionsBetween(const VNUnicodeString& text, int from, int to) {
     int count = 0;
-    for (int position = to; position > from; ++count) position -= text.lengthOfPreviousGraphemeAt(position);
+    for (int position = to; position > from; ++count)
+        position -= text.lengthOfPreviousGraphemeAt(position);
     return count;
 }
 
@@ -90,17 +92,19 @@ bool VantleEngineManager::loadLanguage(const std::string& requested, vantle::Err
     std::optional<std::filesystem::path> path = files.pathForLanguage(language);
     if (!path) {
         const std::string bundled = vantle::VantleSettingsManager::getBundledLanguage();
-        std::optional<vantle::Value> stored = mySettingsManager().getSetting(vantle::VANTLE_SETTINGS_LANGUAGE_PACK_KEY);
+        std::optional<vantle::Value> stored =
+            mySettingsManager().getSetting(vantle::VANTLE_SETTINGS_LANGUAGE_PACK_KEY);
         if (!stored || stored->stringValue() != bundled)
-            mySettingsManager().saveSetting(vantle::VANTLE_SETTINGS_LANGUAGE_PACK_KEY, vantle::Value(bundled));
+            mySettingsManager().saveSetting(vantle::VANTLE_SETTINGS_LANGUAGE_PACK_KEY,
+                                            vantle::Value(bundled));
         language = bundled;
         path = files.pathForLanguage(language);
         if (!path) {
             if (error)
                 *error = vantle::Error{VANTLE_ENGINE_ERROR_DOMAIN, 2, kNoPackError,
-                                       requested == bundled
-                                           ? "No language pack for " + bundled
-                                           : "No language pack for " + requested + " nor for " + bundled};
+                                       requested == bundled ? "No language pack for " + bundled
+                                                            : "No language pack for " + requested +
+                                                                  " nor for " + bundled};
             return false;
         }
     }
@@ -158,11 +162,14 @@ void VantleEngineManager::setVantleFastDelete(bool on) {
     apiManager_->setDeleteMode(on ? VNDeleteMode_FAST : VNDeleteMode_NORMAL);
 }
 
-void VantleEngineManager::setVantleVoiceFeedback(bool on) { apiManager_->setVantleVoiceFeedback(on); }
+void VantleEngineManager::setVantleVoiceFeedback(bool on) {
+    apiManager_->setVantleVoiceFeedback(on);
+}
 
 void VantleEngineManager::_settingsChanged(const vantle::Notification& notification) {
     if (!apiManager_ || !apiManager_->isResourceLoaded()) return;
-    if (const vantle::Dictionary* changed = notification.object.dictionary()) _appleSettings(*changed);
+    if (const vantle::Dictionary* changed = notification.object.dictionary())
+        _appleSettings(*changed);
 }
 
 void VantleEngineManager::_appleSettings(const vantle::Dictionary& changed) {
@@ -174,7 +181,8 @@ void VantleEngineManager::_appleSettings(const vantle::Dictionary& changed) {
         return present;
     };
     if (has(vantle::VANTLE_SETTINGS_USER_AUTO_CORRECTION))
-        apiManager_->setVantleUserAutoCorrection(settings.boolSetting(vantle::VANTLE_SETTINGS_USER_AUTO_CORRECTION));
+        apiManager_->setVantleUserAutoCorrection(
+            settings.boolSetting(vantle::VANTLE_SETTINGS_USER_AUTO_CORRECTION));
     if (has(vantle::VANTLE_SETTINGS_USER_AUTO_CAPITALIZATION))
         apiManager_->setVantleUserAutoCapitalization(
             settings.boolSetting(vantle::VANTLE_SETTINGS_USER_AUTO_CAPITALIZATION));
@@ -248,7 +256,9 @@ void VantleEngineManager::releaseCapsLock() {
             : VNCapitalizationMode_NONE);
 }
 
-void VantleEngineManager::startTypingSession() { apiManager_->startTypingSession(false); }
+void VantleEngineManager::startTypingSession() {
+    apiManager_->startTypingSession(false);
+}
 
 void VantleEngineManager::configureKeyboardTextInputTrait(const vantle::TextInputTraits& traits) {
     setInitialStatesAndSettings();
@@ -266,9 +276,10 @@ void VantleEngineManager::applyTextInputTraits(const vantle::TextInputTraits& tr
     }
     vantle::VantleSettingsManager& settings = mySettingsManager();
     apiManager_->setFieldAction(fieldActionForReturnKeyType(traits.returnKeyType));
-    apiManager_->setCapitalizationMode(settings.boolSetting(vantle::VANTLE_SETTINGS_USER_AUTO_CAPITALIZATION)
-                                           ? capitalizationModeForType(traits.autocapitalizationType)
-                                           : VNCapitalizationMode_NONE);
+    apiManager_->setCapitalizationMode(
+        settings.boolSetting(vantle::VANTLE_SETTINGS_USER_AUTO_CAPITALIZATION)
+            ? capitalizationModeForType(traits.autocapitalizationType)
+            : VNCapitalizationMode_NONE);
     apiManager_->setCorrectionMode(traits.autocorrectionType == vantle::AutocorrectionType::No
                                        ? VNCorrectionMode_NO_AUTOCORRECTION
                                        : VNCorrectionMode_NORMAL);
@@ -279,8 +290,8 @@ void VantleEngineManager::applyTextInputTraits(const vantle::TextInputTraits& tr
         apiManager_->setCapitalizationMode(VNCapitalizationMode_NONE);
 }
 
-VNKeyboard::KeyMap VantleEngineManager::getPointToCharVectorMapForKeyboardSize(CGSize size,
-                                                                              VNKeyboardID keyboardID) {
+VNKeyboard::KeyMap
+VantleEngineManager::getPointToCharVectorMapForKeyboardSize(CGSize size, VNKeyboardID keyboardID) {
     apiManager_->setPlatformKeyboardSize(size);
     apiManager_->setActiveKeyboard(keyboardID);
     return apiManager_->getPointToCharVectorMapForKeyboard(keyboardID);
@@ -332,7 +343,8 @@ void VantleEngineManager::selectionDidChange(vantle::TextInput* input) {
 void VantleEngineManager::forceMoveCursor() {
     if (!pendingForceCursorMove_) return;
     pendingForceCursorMove_ = false;
-    if (vantle::TextDocumentProxy* host = proxy()) host->adjustTextPositionByCharacterOffset(cursorMoveDelta_);
+    if (vantle::TextDocumentProxy* host = proxy())
+        host->adjustTextPositionByCharacterOffset(cursorMoveDelta_);
 }
 
 bool VantleEngineManager::_potentialNewFieldDetected() {
@@ -348,7 +360,9 @@ bool VantleEngineManager::_cursorMovementBeyondKnownContex() {
     // Missing context counts as empty, as the text the engine was given does.
     vantle::TextDocumentProxy* host = proxy();
     std::string joined;
-    if (host) joined = host->documentContextBeforeInput().value_or("") + host->documentContextAfterInput().value_or("");
+    if (host)
+        joined = host->documentContextBeforeInput().value_or("") +
+                 host->documentContextAfterInput().value_or("");
     const bool differs = joined != lastDocumentContext_;
     lastDocumentContext_ = std::move(joined);
     return differs;
@@ -356,7 +370,8 @@ bool VantleEngineManager::_cursorMovementBeyondKnownContex() {
 
 bool VantleEngineManager::_cursorMovementWithinKnownContext() {
     vantle::TextDocumentProxy* host = proxy();
-    const std::optional<std::string> after = host ? host->documentContextAfterInput() : std::nullopt;
+    const std::optional<std::string> after =
+        host ? host->documentContextAfterInput() : std::nullopt;
     return utf16Length(after) != utf16Length(textAfterCursorOnWillChange_);
 }
 
@@ -419,7 +434,8 @@ void VantleEngineManager::dictionaryModifiedFromAPIWithEvent(VNDictionaryChangeE
     if (inSecureField()) {
         // Nothing typed into a secure field is learnt, and no word list ever
         // sees it: the engine's own learning is taken back at once.
-        if (event == VNDictionaryChangeEvent_ADDED_BY_USER || event == VNDictionaryChangeEvent_AUTO_LEARNED)
+        if (event == VNDictionaryChangeEvent_ADDED_BY_USER ||
+            event == VNDictionaryChangeEvent_AUTO_LEARNED)
             apiManager_->removeWordsFromDictionary(vantle::Dictionary{{word, vantle::Value(word)}});
         return;
     }
@@ -430,7 +446,8 @@ void VantleEngineManager::dictionaryModifiedFromAPIWithEvent(VNDictionaryChangeE
 void VantleEngineManager::suggestionsFromAPI(const std::vector<std::string>& suggestions,
                                              int selectedIndex, VNSuggestionsType suggestionType) {
     isShowingSuggestion_ = !suggestions.empty();
-    if (controlDelegate_) controlDelegate_->showSuggestions(suggestions, selectedIndex, suggestionType);
+    if (controlDelegate_)
+        controlDelegate_->showSuggestions(suggestions, selectedIndex, suggestionType);
     suggestionSelectedIndex_ = selectedIndex;
 }
 
@@ -533,9 +550,12 @@ void VantleEngineManager::replaceTextInRange(TextRange region, const std::string
         prefix = std::min(countUntilDifferent(old, replacement), region.length);
     }
     const int deletions = deletionsBetween(before, start + prefix, length);
-    for (int i = 0; i < deletions; ++i) host->deleteBackward();
-    host->insertText(StringToNSString(slice(replacement, prefix, static_cast<int>(replacement.length()))));
-    if (tailLength >= 1) host->insertText(StringToNSString(slice(before, length - tailLength, length)));
+    for (int i = 0; i < deletions; ++i)
+        host->deleteBackward();
+    host->insertText(
+        StringToNSString(slice(replacement, prefix, static_cast<int>(replacement.length()))));
+    if (tailLength >= 1)
+        host->insertText(StringToNSString(slice(before, length - tailLength, length)));
     getTextDocumentProxyText();
 }
 
@@ -555,13 +575,19 @@ bool VantleEngineManager::isInMiddleOfFirstWord() {
 
 // --- Mappings and text helpers ----------------------------------------------------------------
 
-VNCapitalizationMode VantleEngineManager::capitalizationModeForType(vantle::AutocapitalizationType type) {
+VNCapitalizationMode
+VantleEngineManager::capitalizationModeForType(vantle::AutocapitalizationType type) {
     switch (static_cast<int>(type)) {
-    case 0: return VNCapitalizationMode_NONE;
-    case 1: return VNCapitalizationMode_WORDS;
-    case 2: return VNCapitalizationMode_SENTENCES;
-    case 3: return VNCapitalizationMode_ALL_CHARACTERS;
-    default: return VNCapitalizationMode_SENTENCES;
+    case 0:
+        return VNCapitalizationMode_NONE;
+    case 1:
+        return VNCapitalizationMode_WORDS;
+    case 2:
+        return VNCapitalizationMode_SENTENCES;
+    case 3:
+        return VNCapitalizationMode_ALL_CHARACTERS;
+    default:
+        return VNCapitalizationMode_SENTENCES;
     }
 }
 
@@ -580,7 +606,8 @@ VNFieldAction VantleEngineManager::fieldActionForReturnKeyType(vantle::ReturnKey
         VNFieldAction_DONE,            // emergency call
     };
     const int index = static_cast<int>(type);
-    if (index < 0 || index >= static_cast<int>(std::size(table))) return VNFieldAction_DEFAULT_OR_SEND;
+    if (index < 0 || index >= static_cast<int>(std::size(table)))
+        return VNFieldAction_DEFAULT_OR_SEND;
     return table[index];
 }
 
@@ -598,4 +625,6 @@ int VantleEngineManager::countUntilDifferent(const VNUnicodeString& a, const VNU
     return n;
 }
 
-int VantleEngineManager::numberOfGraphemes(const VNUnicodeString& text) { return text.gLength(); }
+int VantleEngineManager::numberOfGraphemes(const VNUnicodeString& text) {
+    return text.gLength();
+}

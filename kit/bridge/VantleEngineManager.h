@@ -40,9 +40,13 @@ public:
     vantle::VantleSettingsManager& mySettingsManager() const;
 
     VantleEngineManagerControlDelegate* controlDelegate() const { return controlDelegate_; }
-    void setControlDelegate(VantleEngineManagerControlDelegate* delegate) { controlDelegate_ = delegate; }
+    void setControlDelegate(VantleEngineManagerControlDelegate* delegate) {
+        controlDelegate_ = delegate;
+    }
     VantleKeyboardExtensionInputVCDelegate* dataDelegate() const { return dataDelegate_; }
-    void setDataDelegate(VantleKeyboardExtensionInputVCDelegate* delegate) { dataDelegate_ = delegate; }
+    void setDataDelegate(VantleKeyboardExtensionInputVCDelegate* delegate) {
+        dataDelegate_ = delegate;
+    }
     vantle::TextInput* textInput() const { return textInput_; }
     void setTextInput(vantle::TextInput* textInput) { textInput_ = textInput; }
     bool inExtensionMode() const { return inExtensionMode_; }

@@ -35,7 +35,9 @@ void VantleListenerImplC::sendComposingRegion(void* instance, int start, int end
     sendComposingRegionToClient(instance, start, end);
 }
 
-void VantleListenerImplC::onSetComposingText(VNUnicodeString text) { sendComposingText(instance(), text); }
+void VantleListenerImplC::onSetComposingText(VNUnicodeString text) {
+    sendComposingText(instance(), text);
+}
 
 void VantleListenerImplC::onSetComposingRegion(int start, int end) {
     sendComposingRegion(instance(), start, end);
@@ -45,15 +47,25 @@ void VantleListenerImplC::onChangeSelection(int start, int end) {
     sendChangeSelectionToClient(instance(), start, end);
 }
 
-VNExternalEditorState VantleListenerImplC::onRequestEditorState() { return getStateFromClient(instance()); }
+VNExternalEditorState VantleListenerImplC::onRequestEditorState() {
+    return getStateFromClient(instance());
+}
 
-void VantleListenerImplC::onSpeak(const VNUnicodeString& text) { sendSpeakToClient(instance(), text); }
+void VantleListenerImplC::onSpeak(const VNUnicodeString& text) {
+    sendSpeakToClient(instance(), text);
+}
 
-void VantleListenerImplC::onBeginBatchEdit() { sendBeginBatchEditToClient(instance()); }
+void VantleListenerImplC::onBeginBatchEdit() {
+    sendBeginBatchEditToClient(instance());
+}
 
-void VantleListenerImplC::onEndBatchEdit() { sendEndBatchEditToClient(instance()); }
+void VantleListenerImplC::onEndBatchEdit() {
+    sendEndBatchEditToClient(instance());
+}
 
-void VantleListenerImplC::onCaseChanged(bool upperCase) { sendCaseChangeToClient(instance(), upperCase); }
+void VantleListenerImplC::onCaseChanged(bool upperCase) {
+    sendCaseChangeToClient(instance(), upperCase);
+}
 
 void VantleListenerImplC::onCapitalizationModeChanged(VNCapitalizationMode mode) {
     sendCapsChangeToClient(instance(), mode);
@@ -63,7 +75,8 @@ void VantleListenerImplC::onMessageReceived(VNMessageType type, const VNUnicodeS
     sendMessageReceivedToClient(instance(), type, text);
 }
 
-void VantleListenerImplC::onDictionaryModified(VNDictionaryChangeEvent event, const VNUnicodeString& word) {
+void VantleListenerImplC::onDictionaryModified(VNDictionaryChangeEvent event,
+                                               const VNUnicodeString& word) {
     sendOnDictionaryModifiedToClient(instance(), event, word);
 }
 

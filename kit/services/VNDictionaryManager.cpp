@@ -74,7 +74,8 @@ std::string utf8(const std::u32string& points) {
     for (char32_t point : points) {
         uint8_t buffer[6];
         const int length = u8_uctomb(buffer, static_cast<ucs4_t>(point), sizeof buffer);
-        if (length > 0) out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+        if (length > 0)
+            out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
     }
     return out;
 }
@@ -97,7 +98,8 @@ std::string upperCase(const std::string& text) {
 
 std::size_t utf16Length(const std::u32string& points) {
     std::size_t units = 0;
-    for (char32_t point : points) units += point > 0xFFFF ? 2 : 1;
+    for (char32_t point : points)
+        units += point > 0xFFFF ? 2 : 1;
     return units;
 }
 
@@ -118,7 +120,8 @@ std::string VNDictionaryManager::userWordValue(std::string_view word) {
 
 VNDictionaryManager::VNDictionaryManager(VantleFileManager& fileManager) : files_(fileManager) {}
 
-VNDictionaryManager::VNDictionaryManager() : VNDictionaryManager(VantleFileManager::sharedInstance()) {}
+VNDictionaryManager::VNDictionaryManager()
+    : VNDictionaryManager(VantleFileManager::sharedInstance()) {}
 
 // --- Loading into the engine -------------------------------------------------
 
@@ -164,13 +167,15 @@ void VNDictionaryManager::removeDeletedWordsFromEngine() {
         VANTLE_DELETED_WORDS_FILE, [&](const VantleFileManager::ReadWritePaths& paths) {
             StoredList stored = readStoredList(paths.readPath);
             if (!stored.readable) {
-                log(LogLevel::Warning, kLogCategory, "deleted-words list is unreadable; left alone");
+                log(LogLevel::Warning, kLogCategory,
+                    "deleted-words list is unreadable; left alone");
                 return;
             }
             if (engine_) engine_->removeWordsFromDictionary(stored.words);
             std::error_code ignored;
             std::filesystem::remove(paths.writePath, ignored);
-            if (files_.isSharedPath(paths.readPath)) std::filesystem::remove(paths.readPath, ignored);
+            if (files_.isSharedPath(paths.readPath))
+                std::filesystem::remove(paths.readPath, ignored);
         });
     if (error) log(LogLevel::Warning, kLogCategory, "deleted-words list: " + error->description);
 }
@@ -190,8 +195,9 @@ void VNDictionaryManager::dictionaryModifiedWithWord(std::string_view word, bool
         addWordToDisk(word);
     else
         removeWordFromDisk(word);
-    NotificationCenter::defaultCenter().post(VANTLE_DICTIONARY_didModifyNotification, Value(),
-                                             Value(Dictionary{{std::string(word), Value(learned)}}));
+    NotificationCenter::defaultCenter().post(
+        VANTLE_DICTIONARY_didModifyNotification, Value(),
+        Value(Dictionary{{std::string(word), Value(learned)}}));
 }
 
 bool VNDictionaryManager::editUserList(std::string_view word, Edit edit) {
@@ -207,7 +213,8 @@ bool VNDictionaryManager::editUserList(std::string_view word, Edit edit) {
             coordinated = true;
             StoredList stored = readStoredList(paths.readPath);
             if (!stored.readable) {
-                log(LogLevel::Warning, kLogCategory, "user word list is unreadable; not written over");
+                log(LogLevel::Warning, kLogCategory,
+                    "user word list is unreadable; not written over");
                 changed = apply(dictionaryData_);
                 return;
             }
@@ -215,16 +222,20 @@ bool VNDictionaryManager::editUserList(std::string_view word, Edit edit) {
             dictionaryData_ = std::move(stored.words);
             changed = apply(dictionaryData_);
             if (!changed) return;
-            if (MaybeError written = plist::writeFile(Value(dictionaryData_), paths.writePath, true))
+            if (MaybeError written =
+                    plist::writeFile(Value(dictionaryData_), paths.writePath, true))
                 log(LogLevel::Warning, kLogCategory, "user word list: " + written->description);
         });
     if (coordinated) return changed;
     // No file to edit: the list in memory keeps the change.
-    if (error) log(LogLevel::Info, kLogCategory, "user word list kept in memory: " + error->description);
+    if (error)
+        log(LogLevel::Info, kLogCategory, "user word list kept in memory: " + error->description);
     return apply(dictionaryData_);
 }
 
-bool VNDictionaryManager::addWordToDisk(std::string_view word) { return editUserList(word, Edit::Add); }
+bool VNDictionaryManager::addWordToDisk(std::string_view word) {
+    return editUserList(word, Edit::Add);
+}
 
 bool VNDictionaryManager::removeWordFromDisk(std::string_view word) {
     return editUserList(word, Edit::Remove);
@@ -241,7 +252,8 @@ bool VNDictionaryManager::saveDictionaryToDisk() {
 std::vector<std::string> VNDictionaryManager::dictionaryWords() const {
     std::vector<std::string> words;
     words.reserve(dictionaryData_.size());
-    for (const auto& entry : dictionaryData_) words.push_back(entry.first);
+    for (const auto& entry : dictionaryData_)
+        words.push_back(entry.first);
     std::sort(words.begin(), words.end(), caseInsensitiveLess);
     return words;
 }
@@ -255,14 +267,17 @@ void VNDictionaryManager::recordDeletedWords(const Dictionary& words) {
         VANTLE_DELETED_WORDS_FILE, [&](const VantleFileManager::ReadWritePaths& paths) {
             StoredList stored = readStoredList(paths.readPath);
             if (!stored.readable) {
-                log(LogLevel::Warning, kLogCategory, "deleted-words list is unreadable; not written over");
+                log(LogLevel::Warning, kLogCategory,
+                    "deleted-words list is unreadable; not written over");
                 return;
             }
-            for (const auto& entry : words) stored.words.insert_or_assign(entry.first, Value(entry.first));
+            for (const auto& entry : words)
+                stored.words.insert_or_assign(entry.first, Value(entry.first));
             if (MaybeError written = plist::writeFile(Value(stored.words), paths.writePath, true))
                 log(LogLevel::Warning, kLogCategory, "deleted-words list: " + written->description);
         });
-    if (error) log(LogLevel::Info, kLogCategory, "deleted words not recorded: " + error->description);
+    if (error)
+        log(LogLevel::Info, kLogCategory, "deleted words not recorded: " + error->description);
 }
 
 bool VNDictionaryManager::removeEngineWordFromContainer(std::string_view word) {
@@ -304,7 +319,8 @@ std::optional<Dictionary>& VNDictionaryManager::listForSource(std::string_view s
     return externalGmailWordData_;
 }
 
-const std::optional<Dictionary>& VNDictionaryManager::listForSource(std::string_view sourceName) const {
+const std::optional<Dictionary>&
+VNDictionaryManager::listForSource(std::string_view sourceName) const {
     return const_cast<VNDictionaryManager*>(this)->listForSource(sourceName);
 }
 
@@ -335,7 +351,8 @@ void VNDictionaryManager::removingWordDictionaryIfLoaded(bool remove) {
 
 void VNDictionaryManager::removeAllExternalWordsFromDictionary() {
     Dictionary words;
-    for (const auto* list : {&externalFacebookWordData_, &externalTwitterWordData_, &externalGmailWordData_})
+    for (const auto* list :
+         {&externalFacebookWordData_, &externalTwitterWordData_, &externalGmailWordData_})
         if (*list) words.insert((*list)->begin(), (*list)->end());
     // The files are emptied too, and their words count as well: a process
     // that imported nothing itself still resets what is stored, so the words
@@ -343,13 +360,17 @@ void VNDictionaryManager::removeAllExternalWordsFromDictionary() {
     for (const char* name : {VANTLE_EXTERNAL_FACEBOOK_FILE, VANTLE_EXTERNAL_TWITTER_FILE,
                              VANTLE_EXTERNAL_GMAIL_FILE}) {
         if (!files_.pathForFilename(name) || !files_.canwriteToResource()) continue;
-        MaybeError error = files_.readAndModifyFile(name, [&](const VantleFileManager::ReadWritePaths& paths) {
-            StoredList stored = readStoredList(paths.readPath);
-            if (stored.readable) words.insert(stored.words.begin(), stored.words.end());
-            if (MaybeError written = plist::writeFile(Value(Dictionary{}), paths.writePath, true))
-                log(LogLevel::Warning, kLogCategory, "personalization list: " + written->description);
-        });
-        if (error) log(LogLevel::Warning, kLogCategory, "personalization list: " + error->description);
+        MaybeError error =
+            files_.readAndModifyFile(name, [&](const VantleFileManager::ReadWritePaths& paths) {
+                StoredList stored = readStoredList(paths.readPath);
+                if (stored.readable) words.insert(stored.words.begin(), stored.words.end());
+                if (MaybeError written =
+                        plist::writeFile(Value(Dictionary{}), paths.writePath, true))
+                    log(LogLevel::Warning, kLogCategory,
+                        "personalization list: " + written->description);
+            });
+        if (error)
+            log(LogLevel::Warning, kLogCategory, "personalization list: " + error->description);
     }
     if (engine_)
         engine_->removeWordsFromDictionary(words);
@@ -357,7 +378,8 @@ void VNDictionaryManager::removeAllExternalWordsFromDictionary() {
         removeEngineWordsFromContainer(words);
 }
 
-std::optional<Dictionary> VNDictionaryManager::dictionaryCopyForSourcename(std::string_view sourceName) const {
+std::optional<Dictionary>
+VNDictionaryManager::dictionaryCopyForSourcename(std::string_view sourceName) const {
     return listForSource(sourceName);
 }
 
@@ -383,7 +405,8 @@ std::optional<std::string> VNDictionaryManager::filterWord(std::string_view word
 Dictionary VNDictionaryManager::filter(const Dictionary& words, std::string_view) {
     Dictionary out;
     for (const auto& [key, value] : words)
-        if (std::optional<std::string> filtered = filterWord(key)) out.insert_or_assign(*filtered, value);
+        if (std::optional<std::string> filtered = filterWord(key))
+            out.insert_or_assign(*filtered, value);
     return out;
 }
 
@@ -391,7 +414,8 @@ Dictionary VNDictionaryManager::filterDictionary(const Dictionary& words, std::s
     if (words.size() < limit) return words;
     std::vector<const Dictionary::value_type*> ranked;
     ranked.reserve(words.size());
-    for (const auto& entry : words) ranked.push_back(&entry);
+    for (const auto& entry : words)
+        ranked.push_back(&entry);
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto* a, const auto* b) {
         return a->second.integerValue() > b->second.integerValue();
     });

@@ -16,7 +16,9 @@ std::string encode(std::u16string_view units) {
     return VNUnicodeString(std::u16string(units)).utf8String();
 }
 
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 // Moves a position off the middle of a surrogate pair, in the direction of
 // travel, so that no edit ever leaves half a character behind.
@@ -33,9 +35,13 @@ int snap(const std::u16string& text, int position, bool forward) {
 HostDocument::HostDocument(RunLoop& loop, TextInputTraits traits, Options options)
     : loop_(loop), traits_(traits), options_(options) {}
 
-HostDocument::~HostDocument() { delivery_.cancel(); }
+HostDocument::~HostDocument() {
+    delivery_.cancel();
+}
 
-std::string HostDocument::text() const { return encode(document_.text); }
+std::string HostDocument::text() const {
+    return encode(document_.text);
+}
 
 TextRange HostDocument::clamp(TextRange range) const {
     const long long size = static_cast<long long>(document_.text.size());
@@ -47,7 +53,8 @@ TextRange HostDocument::clamp(TextRange range) const {
 }
 
 void HostDocument::replace(State& state, TextRange range, std::u16string_view text) {
-    state.text.replace(static_cast<size_t>(range.location), static_cast<size_t>(range.length), text);
+    state.text.replace(static_cast<size_t>(range.location), static_cast<size_t>(range.length),
+                       text);
     state.selection = {range.location + static_cast<int>(text.size()), 0};
 }
 
@@ -110,15 +117,19 @@ std::optional<std::string> HostDocument::Proxy::context(std::u16string_view side
 
 std::optional<std::string> HostDocument::Proxy::documentContextBeforeInput() const {
     const State& view = host_.view_;
-    return context(std::u16string_view(view.text).substr(0, static_cast<size_t>(view.selection.location)));
+    return context(
+        std::u16string_view(view.text).substr(0, static_cast<size_t>(view.selection.location)));
 }
 
 std::optional<std::string> HostDocument::Proxy::documentContextAfterInput() const {
     const State& view = host_.view_;
-    return context(std::u16string_view(view.text).substr(static_cast<size_t>(view.selection.end())));
+    return context(
+        std::u16string_view(view.text).substr(static_cast<size_t>(view.selection.end())));
 }
 
-bool HostDocument::Proxy::hasText() const { return !host_.view_.text.empty(); }
+bool HostDocument::Proxy::hasText() const {
+    return !host_.view_.text.empty();
+}
 
 void HostDocument::Proxy::insertText(std::string_view text) {
     ++host_.edits_.insertions;
@@ -146,7 +157,8 @@ void HostDocument::Proxy::adjustTextPositionByCharacterOffset(int offset) {
     const State before = host_.document_;
     const std::u16string& text = host_.document_.text;
     const long long target = static_cast<long long>(host_.document_.selection.location) + offset;
-    int position = static_cast<int>(std::clamp<long long>(target, 0, static_cast<long long>(text.size())));
+    int position =
+        static_cast<int>(std::clamp<long long>(target, 0, static_cast<long long>(text.size())));
     position = snap(text, position, offset > 0);
     host_.document_.selection = {position, 0};
     host_.changed(before, true);

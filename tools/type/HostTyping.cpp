@@ -28,7 +28,8 @@ public:
     void noPreviousSuggestion() override {}
     void showSuggestions(const std::vector<std::string>&, int, VNSuggestionsType) override {}
     void selectSuggestionWithIndex(int) override {}
-    void dictionaryModifiedWithEvent(VNDictionaryChangeEvent event, const std::string& word) override {
+    void dictionaryModifiedWithEvent(VNDictionaryChangeEvent event,
+                                     const std::string& word) override {
         if (wordLists) wordLists->dictionaryModifiedWithWord(word, learnsWordForEvent(event));
     }
     void enableReturnKeyNow() override {}
@@ -47,7 +48,9 @@ public:
 // The extension's input view controller over the simulated field.
 class HostedKeyboard : public VantleKeyboardExtensionInputVCDelegate, public TextInputDelegate {
 public:
-    explicit HostedKeyboard(HostDocument& document) : document_(document) { document_.setInputDelegate(this); }
+    explicit HostedKeyboard(HostDocument& document) : document_(document) {
+        document_.setInputDelegate(this);
+    }
     ~HostedKeyboard() override { document_.setInputDelegate(nullptr); }
     void attach(VantleEngineManager* manager) { manager_ = manager; }
 
@@ -75,7 +78,8 @@ class RunHome {
 public:
     RunHome() {
         if (std::getenv("VANTLE_HOME")) return;
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantle-type-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vantle-type-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) return;
         path_ = pattern;
         ::setenv("VANTLE_HOME", path_.c_str(), 1);
@@ -92,7 +96,9 @@ private:
     std::filesystem::path path_;
 };
 
-void settle() { RunLoop::main().runFor(std::chrono::milliseconds(20)); }
+void settle() {
+    RunLoop::main().runFor(std::chrono::milliseconds(20));
+}
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -143,7 +149,8 @@ private:
         const VNUnicodeString word(text);
         for (int i = 0; i < static_cast<int>(word.length());) {
             const int length = word.lengthOfNextGraphemeAt(i);
-            const VNUnicodeString character(word.units().substr(static_cast<size_t>(i), static_cast<size_t>(length)));
+            const VNUnicodeString character(
+                word.units().substr(static_cast<size_t>(i), static_cast<size_t>(length)));
             i += length;
             auto key = centres_.find(character.lowerCaseString());
             if (key == centres_.end()) {
@@ -154,7 +161,9 @@ private:
                 const double sigma = noiseWidths_ * keyWidth_;
                 const CGPoint point{key->second.x + noise_.gaussian() * sigma,
                                     key->second.y + noise_.gaussian() * sigma};
-                plain_ += manager_.apiManager().getNearestCharForPoint(point, kVNKeyboardIDQWERTY).utf8String();
+                plain_ += manager_.apiManager()
+                              .getNearestCharForPoint(point, kVNKeyboardIDQWERTY)
+                              .utf8String();
                 manager_.handlePoint(point);
             }
             settle();
@@ -215,7 +224,8 @@ int typeIntoHost(const HostTypingOptions& options) {
     std::filesystem::remove(pack, error);
     std::filesystem::create_symlink(std::filesystem::absolute(options.pack), pack, error);
     if (error) {
-        std::cerr << "vantle-type: cannot use the language pack " << options.pack << ": " << error.message() << "\n";
+        std::cerr << "vantle-type: cannot use the language pack " << options.pack << ": "
+                  << error.message() << "\n";
         return 1;
     }
     paths::setBundleResourcesDirectory(bundle);
@@ -231,7 +241,8 @@ int typeIntoHost(const HostTypingOptions& options) {
         Error failure;
         manager.loadLanguage("en-US", &failure);
         std::cerr << "vantle-type: cannot load the language pack " << options.pack << ": "
-                  << (failure.failureReason.empty() ? failure.description : failure.failureReason) << "\n";
+                  << (failure.failureReason.empty() ? failure.description : failure.failureReason)
+                  << "\n";
         manager.setControlDelegate(nullptr);
         manager.setDataDelegate(nullptr);
         return 1;
@@ -240,7 +251,8 @@ int typeIntoHost(const HostTypingOptions& options) {
 
     HostTypist typist(manager, document, options.noise, options.seed);
     if (!options.lines.empty()) {
-        for (const std::string& line : options.lines) typist.typeLine(line);
+        for (const std::string& line : options.lines)
+            typist.typeLine(line);
     } else {
         std::string line;
         while (std::getline(std::cin, line))

@@ -159,7 +159,8 @@ std::unique_ptr<Typist> freshTypist(const std::string& pack) {
 int main(int argc, char** argv) {
     Options options = parseOptions(argc, argv);
     if (options.host)
-        return vantle::tools::typeIntoHost({options.noise, options.seed, options.pack, options.lines});
+        return vantle::tools::typeIntoHost(
+            {options.noise, options.seed, options.pack, options.lines});
     std::unique_ptr<Typist> typist;
     try {
         typist = freshTypist(options.pack);

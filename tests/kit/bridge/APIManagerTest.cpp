@@ -18,7 +18,8 @@ public:
     std::string field; // what getKeyboardState reports
 
     void setSelection(TextRange range) override {
-        calls.push_back("setSelection " + std::to_string(range.location) + "," + std::to_string(range.length));
+        calls.push_back("setSelection " + std::to_string(range.location) + "," +
+                        std::to_string(range.length));
     }
     VNExternalEditorState getKeyboardState() override {
         VNExternalEditorState state;
@@ -36,11 +37,14 @@ public:
     void messageReceivedFromAPI(VNMessageType type, const std::string&) override {
         calls.push_back("message " + std::to_string(static_cast<int>(type)));
     }
-    void dictionaryModifiedFromAPIWithEvent(VNDictionaryChangeEvent event, const std::string& word) override {
+    void dictionaryModifiedFromAPIWithEvent(VNDictionaryChangeEvent event,
+                                            const std::string& word) override {
         calls.push_back("dictionary " + std::to_string(static_cast<int>(event)) + " " + word);
     }
-    void suggestionsFromAPI(const std::vector<std::string>& words, int index, VNSuggestionsType) override {
-        calls.push_back("suggestions " + std::to_string(words.size()) + " " + std::to_string(index));
+    void suggestionsFromAPI(const std::vector<std::string>& words, int index,
+                            VNSuggestionsType) override {
+        calls.push_back("suggestions " + std::to_string(words.size()) + " " +
+                        std::to_string(index));
     }
     void selectedSuggestionsChangedFromAPI(int index) override {
         calls.push_back("selected " + std::to_string(index));
@@ -95,7 +99,8 @@ TEST_F(APIManagerTest, ACorruptPackAnswersNoWithTheErrorAndLeavesInputHarmless) 
     EXPECT_EQ(error.description, "VantleEngineResourceLoadError");
     EXPECT_FALSE(error.failureReason.empty());
     EXPECT_FALSE(manager.isResourceLoaded());
-    EXPECT_FALSE(manager.loadAPIForLanguage("fr-FR", home.path() / "missing.jet")) << "no error object asked for";
+    EXPECT_FALSE(manager.loadAPIForLanguage("fr-FR", home.path() / "missing.jet"))
+        << "no error object asked for";
 
     manager.sendTapPoint({100, 100});
     manager.space(1.0f);
@@ -133,7 +138,8 @@ TEST_F(APIManagerTest, TapsAndSwipesComeBackAsComposingTextAndSuggestions) {
     ASSERT_TRUE(manager.loadAPIForLanguage("en-US", english));
     manager.setPlatformKeyboardSize({320, 216});
     manager.startTypingSession(false);
-    const std::map<VNUnicodeString, CGPoint> keys = manager.getKeymapForKeyboard(kVNKeyboardIDQWERTY, false);
+    const std::map<VNUnicodeString, CGPoint> keys =
+        manager.getKeymapForKeyboard(kVNKeyboardIDQWERTY, false);
     for (const char* letter : {"c", "a", "t"}) {
         auto key = keys.find(VNUnicodeString(letter));
         ASSERT_NE(key, keys.end()) << letter;
@@ -151,8 +157,9 @@ TEST_F(APIManagerTest, CaseChangesArePostedForTheKeyboard) {
     VantleAPIManager manager(&client);
     ASSERT_TRUE(manager.loadAPIForLanguage("en-US", english));
     std::vector<Value> posted;
-    NotificationCenter::defaultCenter().addObserver(this, VANTLE_CASE_CHANGE_NOTIFICATION,
-                                                    [&](const Notification& n) { posted.push_back(n.userInfo); });
+    NotificationCenter::defaultCenter().addObserver(
+        this, VANTLE_CASE_CHANGE_NOTIFICATION,
+        [&](const Notification& n) { posted.push_back(n.userInfo); });
     manager.setCapitalizationMode(VNCapitalizationMode_ALL_CHARACTERS);
     sendCaseChangeToClient(&manager, true);
     NotificationCenter::defaultCenter().removeObserver(this);
@@ -162,7 +169,8 @@ TEST_F(APIManagerTest, CaseChangesArePostedForTheKeyboard) {
 
 TEST(StringConversionsTest, MissingTextIsEmptyAndVectorsKeepTheirOrder) {
     EXPECT_TRUE(NSStringToString(std::optional<std::string>()).empty());
-    EXPECT_EQ(StringToNSString(NSStringToString(std::string_view("gr\xC3\xBC\xC3\x9F"))), "gr\xC3\xBC\xC3\x9F");
+    EXPECT_EQ(StringToNSString(NSStringToString(std::string_view("gr\xC3\xBC\xC3\x9F"))),
+              "gr\xC3\xBC\xC3\x9F");
     EXPECT_EQ(arrayWithVectorOfVNString({VNUnicodeString("b"), VNUnicodeString("a")}),
               (std::vector<std::string>{"b", "a"}));
     EXPECT_TRUE(arrayWithVectorOfVNString({}).empty());

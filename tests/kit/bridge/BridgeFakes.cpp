@@ -14,7 +14,8 @@ void RecordingControlDelegate::showSuggestions(const std::vector<std::string>& w
 
 void RecordingControlDelegate::dictionaryModifiedWithEvent(VNDictionaryChangeEvent event,
                                                            const std::string& word) {
-    calls.push_back("dictionaryModifiedWithEvent " + std::to_string(static_cast<int>(event)) + " " + word);
+    calls.push_back("dictionaryModifiedWithEvent " + std::to_string(static_cast<int>(event)) + " " +
+                    word);
     if (wordLists) wordLists->dictionaryModifiedWithWord(word, learnsWordForEvent(event));
 }
 

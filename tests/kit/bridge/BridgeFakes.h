@@ -5,11 +5,11 @@
 // audio service.
 
 #include <HostDocument.h>
+#include <VNDictionaryManager.h>
 #include <VantleAudioFeedback.h>
 #include <VantleEngineManager.h>
 #include <VantleEngineManagerControlDelegate.h>
 #include <VantleKeyboardExtensionInputVCDelegate.h>
-#include <VNDictionaryManager.h>
 
 #include <memory>
 #include <string>
@@ -19,7 +19,7 @@ namespace vantle::test {
 
 class RecordingControlDelegate : public VantleEngineManagerControlDelegate {
 public:
-    std::vector<std::string> calls; // one line per call
+    std::vector<std::string> calls;       // one line per call
     std::vector<std::string> suggestions; // the last list shown
     std::vector<std::string> offered;     // the last list that was not empty
     // When set, dictionary changes reach the word lists as the main
@@ -33,9 +33,12 @@ public:
     void selectSuggestionWithIndex(int index) override {
         calls.push_back("selectSuggestionWithIndex " + std::to_string(index));
     }
-    void dictionaryModifiedWithEvent(VNDictionaryChangeEvent event, const std::string& word) override;
+    void dictionaryModifiedWithEvent(VNDictionaryChangeEvent event,
+                                     const std::string& word) override;
     void enableReturnKeyNow() override { calls.push_back("enableReturnKeyNow"); }
-    void undoUserInvokedEmojiKeyboard() override { calls.push_back("undoUserInvokedEmojiKeyboard"); }
+    void undoUserInvokedEmojiKeyboard() override {
+        calls.push_back("undoUserInvokedEmojiKeyboard");
+    }
     void teardown() override { calls.push_back("teardown"); }
     VNKeyboardID keyboardID() const override { return keyboardID_; }
     void setKeyboardID(VNKeyboardID id) override { keyboardID_ = id; }

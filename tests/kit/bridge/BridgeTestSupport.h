@@ -28,7 +28,8 @@ namespace vantle::test {
 inline pack::TinyPack tinyPack(const std::string& languageTag = "en-US") {
     pack::TinyPack pack;
     pack.languageTag = languageTag;
-    pack.words = {{"the", 500}, {"hello", 90}, {"world", 80}, {"cat", 40}, {"car", 30}, {"big", 20}};
+    pack.words = {{"the", 500}, {"hello", 90}, {"world", 80},
+                  {"cat", 40},  {"car", 30},   {"big", 20}};
     pack.bigrams = {{"hello world", 20}};
     return pack;
 }

@@ -15,7 +15,8 @@ protected:
         KeyboardTest::SetUp();
         const std::filesystem::path pack = bundle / "resourceArchive-en-US.jet";
         std::filesystem::remove(pack);
-        std::filesystem::create_symlink(std::filesystem::path(VANTLE_BUILD_RESOURCES) / pack.filename(), pack);
+        std::filesystem::create_symlink(
+            std::filesystem::path(VANTLE_BUILD_RESOURCES) / pack.filename(), pack);
     }
 
     // The keyboard comes up in the field, as the input view controller
@@ -35,11 +36,13 @@ protected:
 
     // Each letter lands well off its key's centre, the way a thumb does.
     void typeImprecisely(const std::string& word) {
-        static const double offsets[][2] = {{0.3, -0.25}, {-0.3, 0.2}, {0.25, 0.3}, {-0.2, -0.3}, {0.35, 0.1}};
+        static const double offsets[][2] = {
+            {0.3, -0.25}, {-0.3, 0.2}, {0.25, 0.3}, {-0.2, -0.3}, {0.35, 0.1}};
         for (std::size_t i = 0; i < word.size(); ++i) {
             const CGPoint centre = centres.at(VNUnicodeString(word.substr(i, 1)));
             const double* offset = offsets[i % std::size(offsets)];
-            manager->handlePoint({centre.x + offset[0] * keyWidth, centre.y + offset[1] * keyWidth});
+            manager->handlePoint(
+                {centre.x + offset[0] * keyWidth, centre.y + offset[1] * keyWidth});
             settle();
         }
     }

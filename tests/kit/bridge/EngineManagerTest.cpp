@@ -47,9 +47,18 @@ TEST_F(KeyboardTest, ComposingTextReplacesExactlyItsRegion) {
         {"whole word", "hello|", {0, 5}, "", "|", 5},
         {"tail put back", "teh big|", {0, 3}, "the", "the big|", 6},
         {"empty field", "|", {0, 0}, "Hi", "Hi|", 0},
-        {"emoji is one deletion", "hi \xF0\x9F\x98\x80|", {3, 2}, "\xF0\x9F\x98\x83",
-         "hi \xF0\x9F\x98\x83|", 1},
-        {"combining sequence is one deletion", "cafe\xCC\x81|", {0, 5}, "caf\xC3\xA9", "caf\xC3\xA9|", 1},
+        {"emoji is one deletion",
+         "hi \xF0\x9F\x98\x80|",
+         {3, 2},
+         "\xF0\x9F\x98\x83",
+         "hi \xF0\x9F\x98\x83|",
+         1},
+        {"combining sequence is one deletion",
+         "cafe\xCC\x81|",
+         {0, 5},
+         "caf\xC3\xA9",
+         "caf\xC3\xA9|",
+         1},
         {"region past the cursor", "hel|lo", {0, 5}, "hello ", "hello |", 5},
         {"region out of reach", "hel|l", {0, 5}, "hello", "hel|l", 0},
         {"region before the field", "ab|", {-3, 2}, "x", "ab|", 0},
@@ -105,14 +114,26 @@ TEST_F(KeyboardTest, SessionsStartForNewFieldsAndOutsideEditsButNotForTheEngines
         settle();
         return inputViewController->sessionStarts;
     };
-    EXPECT_EQ(notices([&] { manager->replaceTextInRange({0, 2}, "Hi"); }), std::vector<bool>{false})
+    EXPECT_EQ(notices([&] {
+                  manager->replaceTextInRange({0, 2}, "Hi");
+              }),
+              std::vector<bool>{false})
         << "the engine's own edit";
-    EXPECT_EQ(notices([&] { document->replaceRange({2, 0}, " there"); }), std::vector<bool>{true})
+    EXPECT_EQ(notices([&] {
+                  document->replaceRange({2, 0}, " there");
+              }),
+              std::vector<bool>{true})
         << "an outside edit";
-    EXPECT_EQ(notices([&] { document->setSelectedRange({2, 0}); }), std::vector<bool>{true})
+    EXPECT_EQ(notices([&] {
+                  document->setSelectedRange({2, 0});
+              }),
+              std::vector<bool>{true})
         << "the text after the cursor changed length";
     EXPECT_EQ(notices([&] { document->setText(""); }), std::vector<bool>{true}) << "an empty field";
-    EXPECT_EQ(notices([&] { manager->replaceTextInRange({0, 0}, ""); }), std::vector<bool>{})
+    EXPECT_EQ(notices([&] {
+                  manager->replaceTextInRange({0, 0}, "");
+              }),
+              std::vector<bool>{})
         << "no change, no notice";
     EXPECT_GE(control.count("enableReturnKeyNow"), 3u);
 }
@@ -145,32 +166,75 @@ TEST_F(KeyboardTest, FieldTraitsBecomeEngineModes) {
     using A = AutocapitalizationType;
     using C = AutocorrectionType;
     const TraitsCase cases[] = {
-        {"plain", {K::Default, R::Default, A::Sentences, C::Default, false}, true, true,
-         VNCapitalizationMode_SENTENCES, VNFieldAction_DEFAULT_OR_SEND, VNTextFieldType_TEXT,
+        {"plain",
+         {K::Default, R::Default, A::Sentences, C::Default, false},
+         true,
+         true,
+         VNCapitalizationMode_SENTENCES,
+         VNFieldAction_DEFAULT_OR_SEND,
+         VNTextFieldType_TEXT,
          VNCorrectionMode_NORMAL},
-        {"url", {K::URL, R::Go, A::Sentences, C::Default, false}, true, true,
-         VNCapitalizationMode_NONE, VNFieldAction_GO, VNTextFieldType_EMAIL_OR_URL, VNCorrectionMode_NORMAL},
-        {"e-mail", {K::EmailAddress, R::Send, A::Words, C::No, false}, true, true,
-         VNCapitalizationMode_NONE, VNFieldAction_GO, VNTextFieldType_EMAIL_OR_URL, VNCorrectionMode_NORMAL},
-        {"words, search", {K::Default, R::Search, A::Words, C::No, false}, true, true,
-         VNCapitalizationMode_WORDS, VNFieldAction_SEARCH, VNTextFieldType_TEXT,
+        {"url",
+         {K::URL, R::Go, A::Sentences, C::Default, false},
+         true,
+         true,
+         VNCapitalizationMode_NONE,
+         VNFieldAction_GO,
+         VNTextFieldType_EMAIL_OR_URL,
+         VNCorrectionMode_NORMAL},
+        {"e-mail",
+         {K::EmailAddress, R::Send, A::Words, C::No, false},
+         true,
+         true,
+         VNCapitalizationMode_NONE,
+         VNFieldAction_GO,
+         VNTextFieldType_EMAIL_OR_URL,
+         VNCorrectionMode_NORMAL},
+        {"words, search",
+         {K::Default, R::Search, A::Words, C::No, false},
+         true,
+         true,
+         VNCapitalizationMode_WORDS,
+         VNFieldAction_SEARCH,
+         VNTextFieldType_TEXT,
          VNCorrectionMode_NO_AUTOCORRECTION},
-        {"all caps, done", {K::Default, R::Done, A::AllCharacters, C::Yes, false}, true, true,
-         VNCapitalizationMode_ALL_CHARACTERS, VNFieldAction_DONE, VNTextFieldType_TEXT,
+        {"all caps, done",
+         {K::Default, R::Done, A::AllCharacters, C::Yes, false},
+         true,
+         true,
+         VNCapitalizationMode_ALL_CHARACTERS,
+         VNFieldAction_DONE,
+         VNTextFieldType_TEXT,
          VNCorrectionMode_NORMAL},
-        {"user switched both off", {K::Default, R::Next, A::Sentences, C::Default, false}, false, false,
-         VNCapitalizationMode_NONE, VNFieldAction_NEXT, VNTextFieldType_AUTOCORRECTION_OFF_BY_USER,
+        {"user switched both off",
+         {K::Default, R::Next, A::Sentences, C::Default, false},
+         false,
+         false,
+         VNCapitalizationMode_NONE,
+         VNFieldAction_NEXT,
+         VNTextFieldType_AUTOCORRECTION_OFF_BY_USER,
          VNCorrectionMode_NORMAL},
-        {"secure", {K::Default, R::Join, A::Sentences, C::Default, true}, true, true,
-         VNCapitalizationMode_NONE, VNFieldAction_JOIN_OR_ROUTE, VNTextFieldType_TEXT,
+        {"secure",
+         {K::Default, R::Join, A::Sentences, C::Default, true},
+         true,
+         true,
+         VNCapitalizationMode_NONE,
+         VNFieldAction_JOIN_OR_ROUTE,
+         VNTextFieldType_TEXT,
          VNCorrectionMode_NORMAL},
-        {"unknown return key", {K::Default, static_cast<R>(42), static_cast<A>(9), C::Default, false},
-         true, true, VNCapitalizationMode_SENTENCES, VNFieldAction_DEFAULT_OR_SEND, VNTextFieldType_TEXT,
+        {"unknown return key",
+         {K::Default, static_cast<R>(42), static_cast<A>(9), C::Default, false},
+         true,
+         true,
+         VNCapitalizationMode_SENTENCES,
+         VNFieldAction_DEFAULT_OR_SEND,
+         VNTextFieldType_TEXT,
          VNCorrectionMode_NORMAL},
     };
     start();
     VantleSettingsManager& settings = VantleSettingsManager::sharedSettingsManager();
-    VNTypingController& engine = manager->apiManager().getApi()->implementation().getTypingController();
+    VNTypingController& engine =
+        manager->apiManager().getApi()->implementation().getTypingController();
     for (const TraitsCase& c : cases) {
         settings.saveSetting(VANTLE_SETTINGS_USER_AUTO_CAPITALIZATION, Value(c.autoCapitalization));
         settings.saveSetting(VANTLE_SETTINGS_USER_AUTO_CORRECTION, Value(c.autoCorrection));
@@ -184,15 +248,17 @@ TEST_F(KeyboardTest, FieldTraitsBecomeEngineModes) {
 
 TEST_F(KeyboardTest, ReAppliedSettingsKeepTheFieldsModes) {
     start();
-    VNTypingController& engine = manager->apiManager().getApi()->implementation().getTypingController();
+    VNTypingController& engine =
+        manager->apiManager().getApi()->implementation().getTypingController();
     manager->configureKeyboardTextInputTrait({KeyboardType::URL, ReturnKeyType::Go,
-                                              AutocapitalizationType::Sentences, AutocorrectionType::Default,
-                                              false});
+                                              AutocapitalizationType::Sentences,
+                                              AutocorrectionType::Default, false});
     VantleSettingsManager::sharedSettingsManager().loadSettings(); // every setting re-applied
     EXPECT_EQ(manager->apiManager().getCapitalizationMode(), VNCapitalizationMode_NONE);
     EXPECT_EQ(engine.getTextFieldType(), VNTextFieldType_EMAIL_OR_URL);
 
-    VantleSettingsManager::sharedSettingsManager().saveSetting(VANTLE_SETTINGS_FAST_DELETE, Value(false));
+    VantleSettingsManager::sharedSettingsManager().saveSetting(VANTLE_SETTINGS_FAST_DELETE,
+                                                               Value(false));
     EXPECT_EQ(engine.getDeleteMode(), VNDeleteMode_NORMAL);
     EXPECT_EQ(engine.getTextFieldType(), VNTextFieldType_EMAIL_OR_URL);
 }
@@ -205,7 +271,8 @@ TEST_F(KeyboardTest, ASecureFieldLearnsNothingAndEditsNoWordList) {
     ASSERT_TRUE(manager->apiManager().doesWordExists("zqxjvw"));
 
     manager->configureKeyboardTextInputTrait({KeyboardType::Default, ReturnKeyType::Done,
-                                              AutocapitalizationType::None, AutocorrectionType::No, true});
+                                              AutocapitalizationType::None, AutocorrectionType::No,
+                                              true});
     manager->dictionaryModifiedFromAPIWithEvent(VNDictionaryChangeEvent_AUTO_LEARNED, "zqxjvw");
     EXPECT_FALSE(manager->apiManager().doesWordExists("zqxjvw")) << "the learning is taken back";
     EXPECT_TRUE(control.calls.empty());
@@ -248,12 +315,16 @@ TEST_F(KeyboardTest, EngineMessagesReachTheKeyboard) {
 
 TEST_F(KeyboardTest, EveryTenthEmojiIsCounted) {
     start();
-    for (int i = 0; i < 21; ++i) manager->handleEmoji("\xF0\x9F\x98\x80");
-    EXPECT_EQ(VantleSettingsManager::sharedSettingsManager().integerSetting(VANTLE_EVENT_COUNT_EMOJIS_TYPED), 21);
+    for (int i = 0; i < 21; ++i)
+        manager->handleEmoji("\xF0\x9F\x98\x80");
+    EXPECT_EQ(VantleSettingsManager::sharedSettingsManager().integerSetting(
+                  VANTLE_EVENT_COUNT_EMOJIS_TYPED),
+              21);
     std::optional<Dictionary> events = VantleEventManager::getEvents();
     ASSERT_TRUE(events);
     bool counted = false;
-    for (const auto& [key, value] : *events) counted = counted || value.integerValue() == 20;
+    for (const auto& [key, value] : *events)
+        counted = counted || value.integerValue() == 20;
     EXPECT_TRUE(counted) << describe(Value(*events));
 }
 
@@ -266,7 +337,8 @@ TEST_F(KeyboardTest, GesturesPlayTheirSounds) {
     EXPECT_FALSE(manager->isLastActionSwipeRight());
     manager->handleNextSuggestion();
     manager->setActiveKeyboardID(kVNKeyboardIDLetters);
-    EXPECT_EQ(audio->calls, (std::vector<std::string>{"flick", "flick", "flickUpDown", "announce 0"}));
+    EXPECT_EQ(audio->calls,
+              (std::vector<std::string>{"flick", "flick", "flickUpDown", "announce 0"}));
 }
 
 // --- Loading and the shared instance ---------------------------------------------------
@@ -305,7 +377,8 @@ TEST_F(KeyboardTest, APackThatFailsToLoadAnswersNoWithTheLoadError) {
 TEST_F(BridgeTest, WithoutAnyPackTheKeyboardStartsWithoutAnEngine) {
     std::filesystem::remove(bundle / "resourceArchive-en-US.jet");
     RecordingControlDelegate control;
-    VantleEngineManager& manager = VantleEngineManager::sharedVantleEngineManagerWithControlDelegate(&control, nullptr);
+    VantleEngineManager& manager =
+        VantleEngineManager::sharedVantleEngineManagerWithControlDelegate(&control, nullptr);
     EXPECT_FALSE(manager.isResourceLoaded());
     Error error;
     EXPECT_FALSE(manager.loadLanguage("en-US", &error));
@@ -319,8 +392,8 @@ TEST_F(BridgeTest, WithoutAnyPackTheKeyboardStartsWithoutAnEngine) {
 TEST_F(KeyboardTest, ALaterControllerTearsTheEarlierOneDown) {
     start();
     RecordingControlDelegate second;
-    VantleEngineManager& again =
-        VantleEngineManager::sharedVantleEngineManagerWithControlDelegate(&second, inputViewController.get());
+    VantleEngineManager& again = VantleEngineManager::sharedVantleEngineManagerWithControlDelegate(
+        &second, inputViewController.get());
     EXPECT_EQ(&again, manager);
     EXPECT_EQ(control.calls, std::vector<std::string>{"teardown"});
     EXPECT_EQ(again.controlDelegate(), &second);

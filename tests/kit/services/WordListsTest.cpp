@@ -21,7 +21,9 @@ namespace {
 class RecordingEngine : public VNDictionaryEngine {
 public:
     std::vector<std::string> calls;
-    void addWordsToDictionary(const Dictionary& words) override { calls.push_back(line("add", words)); }
+    void addWordsToDictionary(const Dictionary& words) override {
+        calls.push_back(line("add", words));
+    }
     void removeWordsFromDictionary(const Dictionary& words) override {
         calls.push_back(line("remove", words));
     }
@@ -29,14 +31,16 @@ public:
 private:
     static std::string line(const char* what, const Dictionary& words) {
         std::string out = what;
-        for (const auto& entry : words) out += " " + entry.first;
+        for (const auto& entry : words)
+            out += " " + entry.first;
         return out;
     }
 };
 
 Dictionary counts(std::initializer_list<std::pair<const char*, int>> entries) {
     Dictionary out;
-    for (const auto& [word, count] : entries) out.emplace(word, Value(count));
+    for (const auto& [word, count] : entries)
+        out.emplace(word, Value(count));
     return out;
 }
 
@@ -58,7 +62,8 @@ protected:
     std::vector<std::string> peer(std::vector<std::string> arguments) const {
         test::Subprocess child(VANTLE_WORDLISTS_PEER, arguments);
         std::vector<std::string> lines;
-        while (std::optional<std::string> line = child.readLine()) lines.push_back(*line);
+        while (std::optional<std::string> line = child.readLine())
+            lines.push_back(*line);
         EXPECT_EQ(child.wait(), 0);
         return lines;
     }
@@ -92,12 +97,12 @@ TEST_F(WordListsTest, EditsAnswerWhetherTheyChangedAnythingAndLeaveTheFileAloneO
     VNDictionaryManager words;
     EXPECT_TRUE(words.addWordToDisk("Zebra"));
     EXPECT_TRUE(words.addWordToDisk("apple"));
-    struct stat before{};
+    struct stat before {};
     ASSERT_EQ(::stat((shared / VANTLE_INTERNAL_DICTIONARY_FILE).c_str(), &before), 0);
 
     EXPECT_FALSE(words.addWordToDisk("apple"));
     EXPECT_FALSE(words.removeWordFromDisk("missing"));
-    struct stat after{};
+    struct stat after {};
     ASSERT_EQ(::stat((shared / VANTLE_INTERNAL_DICTIONARY_FILE).c_str(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino) << "no rewrite when nothing changed";
 
@@ -134,10 +139,9 @@ TEST_F(WordListsTest, AnUnreadableListIsNeverWrittenOver) {
 
 TEST_F(WordListsTest, LearnedAndForgottenWordsAreSavedAndAnnounced) {
     std::vector<Value> announced;
-    NotificationCenter::defaultCenter().addObserver(this, VANTLE_DICTIONARY_didModifyNotification,
-                                                    [&](const Notification& n) {
-                                                        announced.push_back(n.userInfo);
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        this, VANTLE_DICTIONARY_didModifyNotification,
+        [&](const Notification& n) { announced.push_back(n.userInfo); });
     VNDictionaryManager words;
     words.dictionaryModifiedWithWord("hello", true);
     words.dictionaryModifiedWithWord("hello", false);
@@ -183,7 +187,7 @@ TEST_F(WordListsTest, WordFilter) {
         {"NASA", std::nullopt},
         {"123", std::nullopt},          // no letter: stays whole, then loses its digits
         {"caf\xC3\xA9", "caf\xC3\xA9"}, // accented letters are letters
-        {"e\xCC\x81t\xC3\xA9", "e\xCC\x81t\xC3\xA9"}, // so are combining marks
+        {"e\xCC\x81t\xC3\xA9", "e\xCC\x81t\xC3\xA9"},           // so are combining marks
         {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", std::nullopt}, // a script without case
         {"\xCE\xBA\xCE\xB1\xCE\xBB\xCF\x8C", "\xCE\xBA\xCE\xB1\xCE\xBB\xCF\x8C"},
         {"", std::nullopt},
@@ -211,7 +215,8 @@ TEST_F(WordListsTest, ALoadingImportKeepsTheThousandMostFrequentWordsAndSwapsThe
     Dictionary many;
     for (int i = 0; i < 1200; ++i) {
         std::string word = "w";
-        for (int n = i; n > 0 || word.size() < 4; n /= 26) word += static_cast<char>('a' + n % 26);
+        for (int n = i; n > 0 || word.size() < 4; n /= 26)
+            word += static_cast<char>('a' + n % 26);
         many.emplace(word, Value(i % 7 == 0 ? 2 : 1000 + i));
     }
     VNDictionaryManager words;
@@ -221,7 +226,8 @@ TEST_F(WordListsTest, ALoadingImportKeepsTheThousandMostFrequentWordsAndSwapsThe
     const Dictionary kept = *stored(VANTLE_EXTERNAL_FACEBOOK_FILE);
     EXPECT_LE(kept.size(), 1000u);
     EXPECT_GT(kept.size(), 900u);
-    for (const auto& entry : kept) EXPECT_GT(entry.second.integerValue(), 2) << entry.first;
+    for (const auto& entry : kept)
+        EXPECT_GT(entry.second.integerValue(), 2) << entry.first;
     ASSERT_EQ(engine.calls.size(), 2u);
     EXPECT_EQ(engine.calls[0], "remove old");
     EXPECT_EQ(*words.dictionaryCopyForSourcename(VANTLE_DATA_SOURCE_FACEBOOK), kept);
@@ -261,7 +267,8 @@ TEST_F(WordListsTest, AWordDeletedInTheContainerLeavesTheKeyboardOnceAtItsNextLo
     EXPECT_TRUE(words.removeEngineWordFromContainer("hello"));
     EXPECT_EQ(*stored(VANTLE_DELETED_WORDS_FILE), (Dictionary{{"hello", Value("hello")}}));
 
-    EXPECT_EQ(peer({"keyboard", "load"}), (std::vector<std::string>{"removed: hello", "added: world"}));
+    EXPECT_EQ(peer({"keyboard", "load"}),
+              (std::vector<std::string>{"removed: hello", "added: world"}));
     EXPECT_FALSE(std::filesystem::exists(shared / VANTLE_DELETED_WORDS_FILE));
     EXPECT_EQ(peer({"keyboard", "load"}), (std::vector<std::string>{"added: world"}));
 }
@@ -275,7 +282,8 @@ TEST_F(WordListsTest, AWordTheKeyboardLearnedReachesTheContainer) {
 
 TEST_F(WordListsTest, ResettingPersonalizationInAFreshContainerProcessReachesTheKeyboard) {
     VNDictionaryManager words;
-    ASSERT_TRUE(words.importingWordDictionary(counts({{"posted", 5}}), VANTLE_DATA_SOURCE_TWITTER, true));
+    ASSERT_TRUE(
+        words.importingWordDictionary(counts({{"posted", 5}}), VANTLE_DATA_SOURCE_TWITTER, true));
     peer({"container", "reset"});
     EXPECT_EQ(peer({"keyboard", "load"}), (std::vector<std::string>{"removed: posted", "added:"}));
 }

@@ -23,8 +23,9 @@ public:
 private:
     void note(const char* name, TextInput* input) {
         EXPECT_EQ(input, nullptr) << "a host hands a custom keyboard no text input";
-        notices.push_back(std::string(name) + " " + proxy_.documentContextBeforeInput().value_or("-") +
-                          "|" + proxy_.documentContextAfterInput().value_or("-"));
+        notices.push_back(std::string(name) + " " +
+                          proxy_.documentContextBeforeInput().value_or("-") + "|" +
+                          proxy_.documentContextAfterInput().value_or("-"));
     }
     TextDocumentProxy& proxy_;
 };
@@ -72,8 +73,9 @@ TEST_F(HostDocumentTest, KeyboardEditsApplyAtOnceAndNoticesFollowTheEventCoalesc
     EXPECT_TRUE(delegate.notices.empty()) << "nothing arrives during the keyboard's event";
 
     loop.runUntilIdle();
-    EXPECT_EQ(delegate.notices, (std::vector<std::string>{"selectionWill hello|-", "textWill hello|-",
-                                                          "textDid hello|-", "selectionDid hello|-"}));
+    EXPECT_EQ(delegate.notices,
+              (std::vector<std::string>{"selectionWill hello|-", "textWill hello|-",
+                                        "textDid hello|-", "selectionDid hello|-"}));
     EXPECT_EQ(doc.keyboardEdits(), (HostDocument::KeyboardEdits{0, 2, 2}));
     EXPECT_FALSE(doc.hasPendingNotices());
 }
@@ -84,7 +86,8 @@ TEST_F(HostDocumentTest, OutsideChangesReachTheProxyWithTheDidNotices) {
     delegate.notices.clear();
 
     doc.setSelectedRange({3, 0}); // the user taps into the text
-    EXPECT_EQ(proxy.documentContextBeforeInput(), "one two") << "the proxy still shows the old field";
+    EXPECT_EQ(proxy.documentContextBeforeInput(), "one two")
+        << "the proxy still shows the old field";
     loop.runUntilIdle();
     EXPECT_EQ(delegate.notices,
               (std::vector<std::string>{"selectionWill one two|-", "textWill one two|-",
@@ -115,9 +118,9 @@ TEST_F(HostDocumentTest, DeleteBackwardRemovesOneGraphemeCluster) {
         const char* remaining;
     } cases[] = {
         {"ab", "a"},
-        {"e\xCC\x81", ""},                                                     // e + combining acute
-        {"x\xF0\x9F\x98\x80", "x"},                                            // an emoji (surrogate pair)
-        {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB", ""},                 // a ZWJ sequence
+        {"e\xCC\x81", ""},                                    // e + combining acute
+        {"x\xF0\x9F\x98\x80", "x"},                           // an emoji (surrogate pair)
+        {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB", ""}, // a ZWJ sequence
         {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", // two flags
          "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"},
         {"", ""},
@@ -135,7 +138,9 @@ TEST_F(HostDocumentTest, DeleteBackwardRemovesOneGraphemeCluster) {
 }
 
 TEST_F(HostDocumentTest, CursorMovesInUtf16UnitsClampedAndNeverInsideASurrogatePair) {
-    doc.setText("a\xF0\x9F\x98\x80" "b", {0, 0}); // a, emoji (2 units), b
+    doc.setText("a\xF0\x9F\x98\x80"
+                "b",
+                {0, 0}); // a, emoji (2 units), b
     proxy.adjustTextPositionByCharacterOffset(1);
     EXPECT_EQ(doc.selection().location, 1);
     proxy.adjustTextPositionByCharacterOffset(1); // into the pair: forward past it

@@ -27,7 +27,8 @@ public:
 private:
     static void print(const char* what, const Dictionary& words) {
         std::string line = std::string(what) + ":";
-        for (const auto& entry : words) line += " " + entry.first;
+        for (const auto& entry : words)
+            line += " " + entry.first;
         std::printf("%s\n", line.c_str());
     }
 };
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
         words.dictionaryModifiedWithWord(argv[3], true);
         return 0;
     }
-    if (command == "delete" && argc == 4) return words.removeEngineWordFromContainer(argv[3]) ? 0 : 1;
+    if (command == "delete" && argc == 4)
+        return words.removeEngineWordFromContainer(argv[3]) ? 0 : 1;
     if (command == "reset") {
         words.removingWordDictionaryIfLoaded(true);
         return 0;
