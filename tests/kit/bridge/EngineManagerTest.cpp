@@ -100,6 +100,25 @@ TEST_F(KeyboardTest, ACursorInsideTheRegionGoesBackOnceAfterTheNextNotice) {
     EXPECT_EQ(withCursor(*document), "Hel|lo");
 }
 
+TEST_F(KeyboardTest, InExtensionModeTheTextInputIsEditedDirectly) {
+    start();
+    HostDocument own(RunLoop::main());
+    own.setText("my teh", {6, 0});
+    manager->setInExtensionMode(true);
+    manager->setTextInput(&own);
+    manager->storeComposingRangeStart(3, 6);
+    manager->replaceComposingText(VNUnicodeString("the"));
+    EXPECT_EQ(own.text(), "my the");
+    EXPECT_EQ(manager->getText(), "my the");
+    EXPECT_EQ(manager->getSelection(), (TextRange{6, 0}));
+    manager->storeComposingRangeStart(4, 40); // cut to the document, never widened
+    manager->replaceComposingText(VNUnicodeString("ee"));
+    EXPECT_EQ(own.text(), "my tee");
+    EXPECT_EQ(document->text(), "") << "the host field is left alone";
+    manager->setTextInput(nullptr);
+    manager->setInExtensionMode(false);
+}
+
 // --- Typing sessions from the host's notices ---------------------------------------
 
 TEST_F(KeyboardTest, SessionsStartForNewFieldsAndOutsideEditsButNotForTheEnginesOwnEdits) {
