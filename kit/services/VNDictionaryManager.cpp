@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <system_error>
 
@@ -35,6 +36,37 @@ StoredList readStoredList(const std::filesystem::path& path) {
     std::optional<Value> stored = plist::readFile(path);
     if (!stored || !stored->dictionary()) return {false, {}};
     return {true, std::move(*stored->dictionary())};
+}
+
+// One coordinated read-modify-write of a list file: the change gets the
+// stored words (none for a new file) and answers whether to write them
+// back. An unreadable file is left alone and the change does not run.
+struct ListEdit {
+    bool ran = false;
+    MaybeError error;
+};
+
+using ListChange =
+    std::function<bool(Dictionary& words, const VantleFileManager::ReadWritePaths& paths)>;
+
+ListEdit editListFile(const VantleFileManager& files, std::string_view name,
+                      const ListChange& change) {
+    ListEdit edit;
+    edit.error = files.readAndModifyFile(name, [&](const VantleFileManager::ReadWritePaths& paths) {
+        StoredList stored = readStoredList(paths.readPath);
+        if (!stored.readable) {
+            log(LogLevel::Warning, kLogCategory,
+                std::string(name) + " is unreadable; it is left as it is");
+            return;
+        }
+        edit.ran = true;
+        if (!change(stored.words, paths)) return;
+        if (MaybeError written = plist::writeFile(Value(stored.words), paths.writePath, true))
+            log(LogLevel::Warning, kLogCategory, std::string(name) + ": " + written->description);
+    });
+    if (edit.error)
+        log(LogLevel::Info, kLogCategory, std::string(name) + ": " + edit.error->description);
+    return edit;
 }
 
 // Missing or not a dictionary: no words.
@@ -163,21 +195,15 @@ void VNDictionaryManager::removeDeletedWordsFromEngine() {
     }
     // Read and cleared in one exclusive access: a word the containing app
     // deletes meanwhile waits for the next load instead of being lost.
-    MaybeError error = files_.readAndModifyFile(
-        VANTLE_DELETED_WORDS_FILE, [&](const VantleFileManager::ReadWritePaths& paths) {
-            StoredList stored = readStoredList(paths.readPath);
-            if (!stored.readable) {
-                log(LogLevel::Warning, kLogCategory,
-                    "deleted-words list is unreadable; left alone");
-                return;
-            }
-            if (engine_) engine_->removeWordsFromDictionary(stored.words);
-            std::error_code ignored;
-            std::filesystem::remove(paths.writePath, ignored);
-            if (files_.isSharedPath(paths.readPath))
-                std::filesystem::remove(paths.readPath, ignored);
-        });
-    if (error) log(LogLevel::Warning, kLogCategory, "deleted-words list: " + error->description);
+    editListFile(files_, VANTLE_DELETED_WORDS_FILE,
+                 [&](Dictionary& words, const VantleFileManager::ReadWritePaths& paths) {
+                     if (engine_) engine_->removeWordsFromDictionary(words);
+                     std::error_code ignored;
+                     std::filesystem::remove(paths.writePath, ignored);
+                     if (files_.isSharedPath(paths.readPath))
+                         std::filesystem::remove(paths.readPath, ignored);
+                     return false;
+                 });
 }
 
 void VNDictionaryManager::writeWordDictionaryToEngineFromFilename(std::string_view filename) {
@@ -206,31 +232,16 @@ bool VNDictionaryManager::editUserList(std::string_view word, Edit edit) {
         if (edit == Edit::Add) return words.try_emplace(key, userWordValue(word)).second;
         return words.erase(key) > 0;
     };
-    bool coordinated = false;
     bool changed = false;
-    MaybeError error = files_.readAndModifyFile(
-        VANTLE_INTERNAL_DICTIONARY_FILE, [&](const VantleFileManager::ReadWritePaths& paths) {
-            coordinated = true;
-            StoredList stored = readStoredList(paths.readPath);
-            if (!stored.readable) {
-                log(LogLevel::Warning, kLogCategory,
-                    "user word list is unreadable; not written over");
-                changed = apply(dictionaryData_);
-                return;
-            }
-            renameLegacyKeys(stored.words);
-            dictionaryData_ = std::move(stored.words);
-            changed = apply(dictionaryData_);
-            if (!changed) return;
-            if (MaybeError written =
-                    plist::writeFile(Value(dictionaryData_), paths.writePath, true))
-                log(LogLevel::Warning, kLogCategory, "user word list: " + written->description);
+    const ListEdit stored =
+        editListFile(files_, VANTLE_INTERNAL_DICTIONARY_FILE, [&](Dictionary& words, const auto&) {
+            renameLegacyKeys(words);
+            changed = apply(words);
+            dictionaryData_ = words;
+            return changed;
         });
-    if (coordinated) return changed;
-    // No file to edit: the list in memory keeps the change.
-    if (error)
-        log(LogLevel::Info, kLogCategory, "user word list kept in memory: " + error->description);
-    return apply(dictionaryData_);
+    // Without a file to edit the list in memory keeps the change.
+    return stored.ran ? changed : apply(dictionaryData_);
 }
 
 bool VNDictionaryManager::addWordToDisk(std::string_view word) {
@@ -263,21 +274,11 @@ bool VNDictionaryManager::addWordFromContainer(std::string_view word) {
 }
 
 void VNDictionaryManager::recordDeletedWords(const Dictionary& words) {
-    MaybeError error = files_.readAndModifyFile(
-        VANTLE_DELETED_WORDS_FILE, [&](const VantleFileManager::ReadWritePaths& paths) {
-            StoredList stored = readStoredList(paths.readPath);
-            if (!stored.readable) {
-                log(LogLevel::Warning, kLogCategory,
-                    "deleted-words list is unreadable; not written over");
-                return;
-            }
-            for (const auto& entry : words)
-                stored.words.insert_or_assign(entry.first, Value(entry.first));
-            if (MaybeError written = plist::writeFile(Value(stored.words), paths.writePath, true))
-                log(LogLevel::Warning, kLogCategory, "deleted-words list: " + written->description);
-        });
-    if (error)
-        log(LogLevel::Info, kLogCategory, "deleted words not recorded: " + error->description);
+    editListFile(files_, VANTLE_DELETED_WORDS_FILE, [&](Dictionary& deleted, const auto&) {
+        for (const auto& entry : words)
+            deleted.insert_or_assign(entry.first, Value(entry.first));
+        return true;
+    });
 }
 
 bool VNDictionaryManager::removeEngineWordFromContainer(std::string_view word) {
@@ -360,17 +361,11 @@ void VNDictionaryManager::removeAllExternalWordsFromDictionary() {
     for (const char* name : {VANTLE_EXTERNAL_FACEBOOK_FILE, VANTLE_EXTERNAL_TWITTER_FILE,
                              VANTLE_EXTERNAL_GMAIL_FILE}) {
         if (!files_.pathForFilename(name) || !files_.canwriteToResource()) continue;
-        MaybeError error =
-            files_.readAndModifyFile(name, [&](const VantleFileManager::ReadWritePaths& paths) {
-                StoredList stored = readStoredList(paths.readPath);
-                if (stored.readable) words.insert(stored.words.begin(), stored.words.end());
-                if (MaybeError written =
-                        plist::writeFile(Value(Dictionary{}), paths.writePath, true))
-                    log(LogLevel::Warning, kLogCategory,
-                        "personalization list: " + written->description);
-            });
-        if (error)
-            log(LogLevel::Warning, kLogCategory, "personalization list: " + error->description);
+        editListFile(files_, name, [&](Dictionary& stored, const auto&) {
+            words.insert(stored.begin(), stored.end());
+            stored.clear();
+            return true;
+        });
     }
     if (engine_)
         engine_->removeWordsFromDictionary(words);
