@@ -159,10 +159,19 @@ TEST_F(KeyboardTest, SessionsStartForNewFieldsAndOutsideEditsButNotForTheEngines
 
 TEST_F(KeyboardTest, TheCursorTheHostReportsReachesTheEngine) {
     start();
-    manager->startTypingSession();
-    document->setText("one two three", {3, 0});
+    document->setText("one two three");
+    settle(); // a new session at the end of the text
+    VNTypingController& engine =
+        manager->apiManager().getApi()->implementation().getTypingController();
+    ASSERT_EQ(engine.getUserCursorPos(), 13);
+
+    // Only the selection notice tells the engine where the cursor went; the
+    // host hands no text input with it, so the proxy says where.
+    document->setInputDelegate(nullptr);
+    document->setSelectedRange({3, 0});
     settle();
-    EXPECT_EQ(manager->getSelection(), (TextRange{3, 0}));
+    manager->selectionDidChange(nullptr);
+    EXPECT_EQ(engine.getUserCursorPos(), 3);
     EXPECT_EQ(manager->getKeyboardState().selectionStart, 3);
     EXPECT_EQ(manager->lastCursonPosition(), (TextRange{3, 0}));
 }
