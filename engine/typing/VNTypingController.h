@@ -21,18 +21,18 @@
 #include "VNUnicodeString.h"
 
 class VantleListenerInterface;
-class VNCandidateSource;
 class VNConsistencyChecker;
 class VNDataCollector;
 class VNTextBlock;
 class VNTextBlockCursor;
+class SystemsIntegrator;
 struct VNLanguageData;
 
 class VNTypingController : public VNTypingControllerIfc {
 public:
     using GrammarMap = std::map<VNUnicodeString, TextProc::TokenGrammar>;
 
-    VNTypingController(VantleListenerInterface& listener, VNCandidateSource* candidateSource,
+    VNTypingController(VantleListenerInterface& listener, SystemsIntegrator* systemsIntegrator,
                        VNLanguageData& languageData,
                        std::shared_ptr<VNDataCollector> dataCollector);
     ~VNTypingController() override;
@@ -117,7 +117,7 @@ public:
     const std::map<VNUnicodeString, VNUnicodeString>& getWordToEmoji() const { return wordToEmoji; }
     VNLanguageData& getLanguageData() { return languageData; }
     VantleListenerInterface& getListener() { return listener; }
-    VNCandidateSource* getCandidateSource() { return candidateSource; }
+    SystemsIntegrator* getSystemsIntegrator() { return systemsIntegrator; }
     const std::shared_ptr<VNDataCollector>& getDataCollector() const { return dataCollector; }
     VNConsistencyChecker& getConsistencyChecker() { return *consistencyChecker; }
 
@@ -272,7 +272,7 @@ private:
     double lastInputTime = 0;
     std::unique_ptr<VNTextBlockCursor> textBlockCursor;
     std::unique_ptr<VNConsistencyChecker> consistencyChecker;
-    VNCandidateSource* candidateSource = nullptr;
+    SystemsIntegrator* systemsIntegrator = nullptr;
     VNTextBlock* lastSuggestionsTextBlock = nullptr;
     VNTextBlock* lastDeletedTextBlock = nullptr;
     std::shared_ptr<VNDataCollector> dataCollector;

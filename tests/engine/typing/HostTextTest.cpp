@@ -94,7 +94,7 @@ TEST(HostText, ASelectionBecomesTheRegionTheNextEditReplaces) {
 
 TEST(HostText, CyclingTheSuggestionsOfTheWordBeforeTheCursor) {
     TypingFixture f;
-    f.candidates.script("teh", {"the", "tea"});
+    f.integrator.script("teh", {"the", "tea"});
     f.startSession("I said teh ", 11);
     const char* expected[] = {"I said the ", "I said tea "};
     for (const char* text : expected) {
@@ -102,9 +102,9 @@ TEST(HostText, CyclingTheSuggestionsOfTheWordBeforeTheCursor) {
         EXPECT_EQ(f.host.text(), VNUnicodeString(text));
         ASSERT_TRUE(f.consistent());
     }
-    ASSERT_EQ(f.candidates.requests.size(), 1u);
-    EXPECT_EQ(f.candidates.requests[0].previous1, VNUnicodeString("I"));
-    EXPECT_EQ(f.candidates.requests[0].previous2, VNUnicodeString("said"));
+    ASSERT_EQ(f.integrator.requests().size(), 1u);
+    EXPECT_EQ(f.integrator.requests()[0].firstPreviousToken, VNUnicodeString("I"));
+    EXPECT_EQ(f.integrator.requests()[0].secondPreviousToken, VNUnicodeString("said"));
 
     f.host.clear();
     f.event([&] { f.controller->swipeDown(1); });
@@ -121,7 +121,7 @@ TEST(HostText, CyclingTheSuggestionsOfTheWordBeforeTheCursor) {
 
 TEST(HostText, CyclingInsideAWordKeepsItsCase) {
     TypingFixture f;
-    f.candidates.script("Teh", {"the"});
+    f.integrator.script("Teh", {"the"});
     f.startSession("Teh end", 1);
     f.event([&] { f.controller->swipeDown(1); });
     EXPECT_EQ(f.host.text(), VNUnicodeString("The end"));
@@ -148,7 +148,7 @@ TEST(HostText, CyclingPunctuation) {
 TEST(HostText, GoatModeOffersTheWordsEmoji) {
     TypingFixture f;
     f.controller->enableGoatMode();
-    f.candidates.script("pizza", {"pizza", "pizzas"});
+    f.integrator.script("pizza", {"pizza", "pizzas"});
     f.startSession("pizza ", 6);
     f.event([&] { f.controller->swipeDown(1); });
     f.event([&] { f.controller->swipeDown(1); });
@@ -176,7 +176,7 @@ TEST(HostText, NothingToCycle) {
 
 TEST(HostText, ForgottenBlocksLeaveNoReferences) {
     TypingFixture f;
-    f.candidates.script("teh", {"the"});
+    f.integrator.script("teh", {"the"});
     f.startSession("teh ", 4);
     f.event([&] { f.controller->swipeDown(1); });
     ASSERT_NE(f.controller->getLastSuggestionsTextBlock(), nullptr);
@@ -285,8 +285,8 @@ TEST_P(RandomHostEvents, TheOracleHolds) {
     TypingFixture f(GetParam().echo);
     // Candidates of other lengths and cases, with apostrophes and emoji,
     // so that cycling moves the text after them about.
-    f.candidates.defaultAnswer = {"alpha", "Beta", "g\u00e4mma", "x\U0001F60Ay", "don't"};
-    f.candidates.script("a", {"A", "an", "as"});
+    f.integrator.defaultAnswer = {"alpha", "Beta", "g\u00e4mma", "x\U0001F60Ay", "don't"};
+    f.integrator.script("a", {"A", "an", "as"});
     f.startSession("Start here. a b", 6);
     RandomTypingDriver driver(f, GetParam().seed);
     driver.addStandardActions();
