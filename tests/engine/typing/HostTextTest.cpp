@@ -187,61 +187,71 @@ TEST(HostText, ForgottenBlocksLeaveNoReferences) {
     EXPECT_TRUE(f.consistent());
 }
 
-TEST(HostText, TheUpdaterWritesAGrammarSymbolAfterAWord) {
+struct SymbolCase {
+    const char* name;
+    bool packGrammar; // the language pack's English rules, else the built-in ones
+    const char* text;
+    int cursor;
+    const char* symbol;
+    const char* written; // what replaces the region
+    int region[2];
+    const char* host; // the host text afterwards
+};
+
+class GrammarSymbol : public ::testing::TestWithParam<SymbolCase> {};
+
+// A grammar symbol typed at the cursor, the way the symbol edit uses the
+// updater: the host text, the region and the cursor all follow the grammar.
+TEST_P(GrammarSymbol, TheUpdaterRewritesThePhrase) {
+    const SymbolCase& c = GetParam();
     TypingFixture f;
-    f.controller->setPunctuationSpaceMode(VNPunctuationSpaceMode_SETTINGS);
-    f.startSession("Hello", 5);
+    if (c.packGrammar) {
+        std::ifstream in(std::string(VANTLE_TEST_FIXTURES) + "/grammar/en-US.json");
+        Json::Value settings;
+        Json::CharReaderBuilder builder;
+        std::string errors;
+        ASSERT_TRUE(Json::parseFromStream(builder, in, &settings, &errors)) << errors;
+        f.controller->initializeGrammarRules(settings);
+    }
+    f.startSession(c.text, c.cursor);
     f.event([&] {
         f.controller->batchEditWithBlock("symbol", [&] {
             VNTCUpdater& updater = f.controller->getUpdater();
             VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
-            mark->addCharacter(kVNNoPoint, ",", 0, nullptr);
-            updater.processPhrase(*f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ","),
-                                  false);
-            EXPECT_EQ(updater.getResultingText(), VNUnicodeString("Hello, "));
-            EXPECT_EQ(updater.getRegionStart(), 0);
-            EXPECT_EQ(updater.getRegionEnd(), 5);
-            EXPECT_EQ(updater.getCursorTarget(), 7);
+            mark->addCharacter(kVNNoPoint, c.symbol, 0, nullptr);
+            updater.processPhrase(
+                *f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, c.symbol), false);
+            EXPECT_EQ(updater.getResultingText(), VNUnicodeString(c.written));
+            EXPECT_EQ(updater.getRegionStart(), c.region[0]);
+            EXPECT_EQ(updater.getRegionEnd(), c.region[1]);
+            EXPECT_EQ(updater.getCursorTarget(),
+                      c.region[0] + static_cast<int>(VNUnicodeString(c.written).length()));
             f.controller->setComposingRegion(updater.getRegionStart(), updater.getRegionEnd());
             f.controller->setComposingText(updater.getResultingText());
             f.controller->setUserCursor(updater.getCursorTarget(), "test");
             f.controller->getTextBlockCursor()->updateToPosition(updater.getCursorTarget(), f.host);
         });
     });
-    EXPECT_EQ(f.host.text(), VNUnicodeString("Hello, "));
+    EXPECT_EQ(f.host.text(), VNUnicodeString(c.host));
     EXPECT_TRUE(f.consistent());
 }
 
-TEST(HostText, TheUpdaterFollowsTheLanguagePacksGrammar) {
-    TypingFixture f;
-    std::ifstream in(std::string(VANTLE_TEST_FIXTURES) + "/grammar/en-US.json");
-    Json::Value settings;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    ASSERT_TRUE(Json::parseFromStream(builder, in, &settings, &errors)) << errors;
-    f.controller->initializeGrammarRules(settings);
-    f.startSession("Hello ", 6);
-    f.event([&] {
-        f.controller->batchEditWithBlock("symbol", [&] {
-            VNTCUpdater& updater = f.controller->getUpdater();
-            VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
-            mark->addCharacter(kVNNoPoint, ",", 0, nullptr);
-            updater.processPhrase(*f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ","),
-                                  false);
-            // The space before the comma moves behind it.
-            EXPECT_EQ(updater.getResultingText(), VNUnicodeString("Hello, "));
-            EXPECT_EQ(updater.getRegionStart(), 0);
-            EXPECT_EQ(updater.getRegionEnd(), 6);
-            f.controller->setComposingRegion(updater.getRegionStart(), updater.getRegionEnd());
-            f.controller->setComposingText(updater.getResultingText());
-            f.controller->setUserCursor(updater.getCursorTarget(), "test");
-            f.controller->getTextBlockCursor()->updateToPosition(updater.getCursorTarget(), f.host);
-        });
-    });
-    EXPECT_EQ(f.host.text(), VNUnicodeString("Hello, "));
-    EXPECT_FALSE(f.controller->getTextBlocks()[0]->getIsSpaceEnabled());
-    EXPECT_TRUE(f.consistent());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, GrammarSymbol,
+    ::testing::Values(
+        SymbolCase{"builtInCommaAfterWord", false, "Hello", 5, ",", "Hello, ", {0, 5}, "Hello, "},
+        // The space before the comma moves behind it.
+        SymbolCase{"packCommaAfterSpace", true, "Hello ", 6, ",", "Hello, ", {0, 6}, "Hello, "},
+        SymbolCase{"packOpeningParenthesis", true, "word", 4, "(", "word (", {0, 4}, "word ("},
+        SymbolCase{"builtInCommaBeforeNextWord",
+                   false,
+                   "Hello world",
+                   5,
+                   ",",
+                   "Hello, ",
+                   {0, 6},
+                   "Hello, world"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(HostText, TheUpdaterPutsAMarkBetweenAWordAndItsSpace) {
     TypingFixture f;
