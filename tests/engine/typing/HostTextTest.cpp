@@ -34,6 +34,15 @@ TEST(HostText, CursorMovesPlaceTheCursorAndTheComposingRegion) {
     }
 }
 
+TEST(HostText, APositionPastTheTextStandsForItsEnd) {
+    TypingFixture f(SimulatedHost::Echo::None);
+    f.startSession("one two", 0);
+    f.controller->cursorSelectionChanged(40, 40);
+    EXPECT_EQ(f.controller->getUserCursorPos(), 7);
+    EXPECT_EQ(f.controller->getTextBlockCursor()->hostPosition(), 7);
+    EXPECT_NO_THROW(f.controller->testTBIntegrity());
+}
+
 TEST(HostText, EchoesOfTheControllersOwnPositionChangeNothing) {
     TypingFixture f;
     f.startSession("one two", 3);
