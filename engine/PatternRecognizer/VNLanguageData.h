@@ -17,5 +17,7 @@ struct VNLanguageData {
     // Used until a pack brings its own lists; the first punctuation mark is
     // the one a double space types.
     std::vector<VNUnicodeString> punctuations{".", ",", "?", "!", ";", ":"};
-    std::vector<VNUnicodeString> fullStops{".", "?", "!"};
+    // A context word equal to one of these ends the sentence before the word
+    // being recognised.
+    std::vector<VNUnicodeString> fullStops{".", "?", "!", ":", ";"};
 };

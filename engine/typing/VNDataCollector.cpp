@@ -44,9 +44,15 @@ void VNDataCollector::processEvent(VNEventType type,
         else
             tracker_->backspaceButtonPress();
         break;
-    case VNEventType::SR: tracker_->swipeRight(static_cast<float>(first.number())); break;
-    case VNEventType::SU: tracker_->swipeUp(); break;
-    case VNEventType::SD: tracker_->swipeDown(); break;
+    case VNEventType::SR:
+        tracker_->swipeRight(static_cast<float>(first.number()));
+        break;
+    case VNEventType::SU:
+        tracker_->swipeUp();
+        break;
+    case VNEventType::SD:
+        tracker_->swipeDown();
+        break;
     case VNEventType::KB: {
         int64_t id = first.integer();
         // Ids are 32-bit; anything else cannot name a keyboard page.
@@ -55,8 +61,12 @@ void VNDataCollector::processEvent(VNEventType type,
         break;
     }
     case VNEventType::AW:
-    case VNEventType::ALW: tracker_->addedWordToDictionary(); break;
-    case VNEventType::WT: tracker_->wordTyped(); break;
+    case VNEventType::ALW:
+        tracker_->addedWordToDictionary();
+        break;
+    case VNEventType::WT:
+        tracker_->wordTyped();
+        break;
     case VNEventType::CC: {
         int64_t count = first.integer();
         if (count > INT32_MAX) count = INT32_MAX;
@@ -64,13 +74,24 @@ void VNDataCollector::processEvent(VNEventType type,
         tracker_->correctedCharacters(static_cast<int>(count));
         break;
     }
-    case VNEventType::WC: tracker_->wordCorrected("WC"); break;
-    case VNEventType::WCINTERNAL: tracker_->wordCorrectedInternal("WCINTERNAL"); break;
-    case VNEventType::MISSED_ALL_CHARS: tracker_->missedAllCharacters(); break;
-    default: break; // counted by type but with no effect (words put in the temporary list)
+    case VNEventType::WC:
+        tracker_->wordCorrected("WC");
+        break;
+    case VNEventType::WCINTERNAL:
+        tracker_->wordCorrectedInternal("WCINTERNAL");
+        break;
+    case VNEventType::MISSED_ALL_CHARS:
+        tracker_->missedAllCharacters();
+        break;
+    default:
+        break; // counted by type but with no effect (words put in the temporary list)
     }
 }
 
-VNUnicodeString VNDataCollector::getLastEvents(int) const { return {}; }
+VNUnicodeString VNDataCollector::getLastEvents(int) const {
+    return {};
+}
 
-VNUnicodeString VNDataCollector::getLastSessionEvents() const { return {}; }
+VNUnicodeString VNDataCollector::getLastSessionEvents() const {
+    return {};
+}

@@ -24,12 +24,13 @@ class VantleListenerInterface;
 class VNEventArgument {
 public:
     template <typename T>
-        requires std::integral<T> || std::is_enum_v<T>
-    VNEventArgument(T value) : value_(static_cast<int64_t>(value)) {}
+    requires std::integral<T> || std::is_enum_v<T> VNEventArgument(T value)
+        : value_(static_cast<int64_t>(value)) {}
     template <std::floating_point T>
     VNEventArgument(T value) : value_(static_cast<double>(value)) {}
     VNEventArgument(CGPoint point) : value_(point) {}
     VNEventArgument(const VNUnicodeString& text) : value_(&text) {}
+    VNEventArgument(const char* text) : value_(text) {}
     VNEventArgument(const std::vector<VNUnicodeString>& texts) : value_(&texts) {}
 
     // The argument as a number; 0 for a point, a text or a list.
@@ -37,7 +38,7 @@ public:
     int64_t integer() const;
 
 private:
-    std::variant<int64_t, double, CGPoint, const VNUnicodeString*,
+    std::variant<int64_t, double, CGPoint, const VNUnicodeString*, const char*,
                  const std::vector<VNUnicodeString>*>
         value_;
 };

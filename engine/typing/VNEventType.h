@@ -5,8 +5,8 @@
 #include <cstdint>
 
 enum class VNEventType : int32_t {
-    SL = 0,  // swipe left or backspace button (velocity)
-    SR = 1,  // swipe right or space bar (velocity)
+    SL = 0, // swipe left or backspace button (velocity)
+    SR = 1, // swipe right or space bar (velocity)
     SU = 2,
     SD = 3,
     RSW = 4,

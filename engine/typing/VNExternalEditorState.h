@@ -8,7 +8,7 @@ struct VNExternalEditorState {
     // text before the cursor followed by the text after it).
     VNUnicodeString text;
     int selectionStart = 0;
-    int selectionEnd = 0; // equal to selectionStart when nothing is selected
+    int selectionEnd = 0;    // equal to selectionStart when nothing is selected
     int composingStart = -1; // -1: the host has no composing region
     int composingEnd = -1;
 

@@ -4,10 +4,9 @@
 // explicitly and every type is int-sized; a value outside the named ones still
 // passes through unchanged.
 
-#include <cstdint>
-
-// Keyboard page identifiers belong to the keyboard layout model.
-enum VNKeyboardID : uint32_t;
+// Keyboard page identifiers (VNKeyboardID) cross the facade too; they belong
+// to the keyboard layout model.
+#include "VNKeyboardID.h"
 
 // Second argument of VantleListenerInterface::onMessageReceived.
 enum VNMessageType : int {

@@ -8,16 +8,23 @@
 
 namespace {
 
-VNUnicodeString decimal(int64_t value) { return VNUnicodeString(std::to_string(value)); }
+VNUnicodeString decimal(int64_t value) {
+    return VNUnicodeString(std::to_string(value));
+}
 
 // The names the keyboard side's counters use for the pages it can switch to.
 const char* keyboardName(VNKeyboardID keyboard) {
     switch (static_cast<uint32_t>(keyboard)) {
-    case 1: return "QWERTY";
-    case 2: return "Numbers";
-    case 3: return "Symbols";
-    case 5: return "Emojis";
-    default: return "";
+    case 1:
+        return "QWERTY";
+    case 2:
+        return "Numbers";
+    case 3:
+        return "Symbols";
+    case 5:
+        return "Emojis";
+    default:
+        return "";
     }
 }
 
@@ -29,13 +36,27 @@ VNUnicodeString VNTrackEvents::counted(const char* what) const {
     return VNUnicodeString(what) + " x" + decimal(threshold_);
 }
 
-void VNTrackEvents::backspaceButtonPress() { processEvent("BB", counted("Backspace Button")); }
-void VNTrackEvents::swipeLeft() { processEvent("SL", counted("Swiped Left")); }
-void VNTrackEvents::spaceBarPress() { processEvent("SB", counted("Space Bar")); }
-void VNTrackEvents::swipeRight() { processEvent("SR", counted("Swiped Right")); }
-void VNTrackEvents::wordTyped() { processEvent("WT", counted("Words Typed")); }
-void VNTrackEvents::swipeUp() { processEvent("SU", counted("Swipe Up")); }
-void VNTrackEvents::swipeDown() { processEvent("SD", counted("Swipe Down")); }
+void VNTrackEvents::backspaceButtonPress() {
+    processEvent("BB", counted("Backspace Button"));
+}
+void VNTrackEvents::swipeLeft() {
+    processEvent("SL", counted("Swiped Left"));
+}
+void VNTrackEvents::spaceBarPress() {
+    processEvent("SB", counted("Space Bar"));
+}
+void VNTrackEvents::swipeRight() {
+    processEvent("SR", counted("Swiped Right"));
+}
+void VNTrackEvents::wordTyped() {
+    processEvent("WT", counted("Words Typed"));
+}
+void VNTrackEvents::swipeUp() {
+    processEvent("SU", counted("Swipe Up"));
+}
+void VNTrackEvents::swipeDown() {
+    processEvent("SD", counted("Swipe Down"));
+}
 
 void VNTrackEvents::swipeRight(float velocity) {
     if (velocity != 0)

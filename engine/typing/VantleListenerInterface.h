@@ -29,9 +29,11 @@ public:
     virtual void onCaseChanged(bool upperCase) = 0;
     virtual void onCapitalizationModeChanged(VNCapitalizationMode mode) = 0;
     virtual void onMessageReceived(VNMessageType type, const VNUnicodeString& text) = 0;
-    virtual void onDictionaryModified(VNDictionaryChangeEvent event, const VNUnicodeString& word) = 0;
+    virtual void onDictionaryModified(VNDictionaryChangeEvent event,
+                                      const VNUnicodeString& word) = 0;
     virtual void onRequestAdditionalSuggestions(const VNUnicodeString& word) { (void)word; }
-    virtual void onReceiveSuggestions(const std::vector<VNUnicodeString>& words, int selectedIndex) {
+    virtual void onReceiveSuggestions(const std::vector<VNUnicodeString>& words,
+                                      int selectedIndex) {
         (void)words;
         (void)selectedIndex;
     }

@@ -6,7 +6,9 @@ namespace vantle::test {
 
 namespace {
 
-std::string quoted(const VNUnicodeString& text) { return "\"" + text.utf8String() + "\""; }
+std::string quoted(const VNUnicodeString& text) {
+    return "\"" + text.utf8String() + "\"";
+}
 
 std::string numbers(std::initializer_list<long long> values) {
     std::string out;
@@ -19,7 +21,8 @@ std::string numbers(std::initializer_list<long long> values) {
 
 std::string list(const std::vector<VNUnicodeString>& words) {
     std::string out = "[";
-    for (size_t i = 0; i < words.size(); ++i) out += (i ? "," : "") + quoted(words[i]);
+    for (size_t i = 0; i < words.size(); ++i)
+        out += (i ? "," : "") + quoted(words[i]);
     return out + "]";
 }
 
@@ -44,7 +47,8 @@ VNExternalEditorState RecordingListener::onRequestEditorState() {
 
 VNUnicodeString RecordingListener::onRequestTextBeforeCursor(unsigned long count) {
     record("onRequestTextBeforeCursor(" + std::to_string(count) + ")");
-    size_t end = std::min<size_t>(std::max(editorState.selectionStart, 0), editorState.text.length());
+    size_t end =
+        std::min<size_t>(std::max(editorState.selectionStart, 0), editorState.text.length());
     size_t start = end > count ? end - count : 0;
     return editorState.text.takeFromTo(start, end);
 }

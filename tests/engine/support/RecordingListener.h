@@ -27,7 +27,8 @@ public:
     void onMessageReceived(VNMessageType type, const VNUnicodeString& text) override;
     void onDictionaryModified(VNDictionaryChangeEvent event, const VNUnicodeString& word) override;
     void onRequestAdditionalSuggestions(const VNUnicodeString& word) override;
-    void onReceiveSuggestions(const std::vector<VNUnicodeString>& words, int selectedIndex) override;
+    void onReceiveSuggestions(const std::vector<VNUnicodeString>& words,
+                              int selectedIndex) override;
     void onReceiveSuggestions(const std::vector<VNUnicodeString>& words, int selectedIndex,
                               VNSuggestionsType type) override;
     void onSelectedSuggestionChanged(int index) override;

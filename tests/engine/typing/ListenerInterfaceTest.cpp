@@ -21,7 +21,8 @@ public:
     void onCapitalizationModeChanged(VNCapitalizationMode) override {}
     void onMessageReceived(VNMessageType type, const VNUnicodeString&) override { lastType = type; }
     void onDictionaryModified(VNDictionaryChangeEvent, const VNUnicodeString&) override {}
-    void onReceiveSuggestions(const std::vector<VNUnicodeString>&, int, VNSuggestionsType) override {}
+    void onReceiveSuggestions(const std::vector<VNUnicodeString>&, int,
+                              VNSuggestionsType) override {}
     void onSelectedSuggestionChanged(int) override {}
 
     int lastType = -1;
@@ -33,7 +34,7 @@ TEST(ListenerInterface, OptionalOperationsDefaultToNothing) {
     EXPECT_TRUE(listener.onRequestTextBeforeCursor(10).empty());
     listener.onRequestAdditionalSuggestions("word");
     listener.onReceiveSuggestions({"a", "b"}, 1);
-    listener.onChangeKeyboardLayout(static_cast<VNKeyboardID>(1));
+    listener.onChangeKeyboardLayout(kVNKeyboardIDQWERTY);
 }
 
 TEST(ListenerInterface, MessageTypesOutsideTheNamedOnesPassUnchanged) {
@@ -85,11 +86,10 @@ TEST(RecordingListener, LogsEveryCallbackInOrder) {
     listener.onMessageReceived(VNMessageType_EVENT, "{}");
     EXPECT_EQ(listener.onRequestTextBeforeCursor(3).utf8String(), "c d");
     EXPECT_EQ(recorder.calls(),
-              (std::vector<std::string>{"onBeginBatchEdit()", "onSetComposingRegion(4,7)",
-                                        "onSetComposingText(\"dog\")", "onEndBatchEdit()",
-                                        "onReceiveSuggestions([\"dog\",\"fog\"],0,0)",
-                                        "onMessageReceived(3,\"{}\")",
-                                        "onRequestTextBeforeCursor(3)"}));
+              (std::vector<std::string>{
+                  "onBeginBatchEdit()", "onSetComposingRegion(4,7)", "onSetComposingText(\"dog\")",
+                  "onEndBatchEdit()", "onReceiveSuggestions([\"dog\",\"fog\"],0,0)",
+                  "onMessageReceived(3,\"{}\")", "onRequestTextBeforeCursor(3)"}));
     EXPECT_EQ(recorder.batchDepth(), 0);
     EXPECT_EQ(recorder.messages().size(), 1u);
 }

@@ -25,12 +25,14 @@ protected:
 };
 
 TEST_F(UsageEvents, TenthOccurrenceSendsTheRecordAndCountingStartsAgain) {
-    for (int i = 0; i < 9; ++i) collector.processEvent(VNEventType::SL, {2.5});
+    for (int i = 0; i < 9; ++i)
+        collector.processEvent(VNEventType::SL, {2.5});
     EXPECT_TRUE(listener.calls().empty());
     collector.processEvent(VNEventType::SL, {2.5});
     EXPECT_EQ(eventTexts(), std::vector<std::string>{
                                 "{\"event\":\"SL\",\"message\":\"Swiped Left x10\",\"value\":10}"});
-    for (int i = 0; i < 9; ++i) collector.processEvent(VNEventType::SL, {1.0});
+    for (int i = 0; i < 9; ++i)
+        collector.processEvent(VNEventType::SL, {1.0});
     EXPECT_EQ(listener.messages().size(), 1u);
     collector.processEvent(VNEventType::SL, {1.0});
     EXPECT_EQ(listener.messages().size(), 2u);
@@ -47,7 +49,8 @@ class CountedEvents : public UsageEvents, public ::testing::WithParamInterface<C
 
 TEST_P(CountedEvents, CountUnderTheirOwnMessage) {
     const CountedCase& c = GetParam();
-    for (int i = 0; i < 10; ++i) collector.processEvent(c.type, {c.argument});
+    for (int i = 0; i < 10; ++i)
+        collector.processEvent(c.type, {c.argument});
     EXPECT_EQ(eventTexts(), std::vector<std::string>{c.json});
 }
 
@@ -56,17 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CountedCase{VNEventType::SL, 0,
                     R"({"event":"BB","message":"Backspace Button x10","value":10})"},
-        CountedCase{VNEventType::SR, 3, R"({"event":"SR","message":"Swiped Right x10","value":10})"},
+        CountedCase{VNEventType::SR, 3,
+                    R"({"event":"SR","message":"Swiped Right x10","value":10})"},
         CountedCase{VNEventType::SR, 0, R"({"event":"SB","message":"Space Bar x10","value":10})"},
         CountedCase{VNEventType::SU, 0, R"({"event":"SU","message":"Swipe Up x10","value":10})"},
         CountedCase{VNEventType::SD, 0, R"({"event":"SD","message":"Swipe Down x10","value":10})"},
         CountedCase{VNEventType::WT, 0, R"({"event":"WT","message":"Words Typed x10","value":10})"},
         CountedCase{VNEventType::WC, 0,
                     R"({"event":"WC","message":"Words Corrected x10","value":10})"},
-        CountedCase{VNEventType::WCINTERNAL, 0,
-                    R"({"event":"WCINTERNAL","message":"Words Corrected Internal x10","value":10})"},
-        CountedCase{VNEventType::MISSED_ALL_CHARS, 0,
-                    R"({"event":"MISSED_ALL_CHARS","message":"Missed All Characters x10","value":10})"},
+        CountedCase{
+            VNEventType::WCINTERNAL, 0,
+            R"({"event":"WCINTERNAL","message":"Words Corrected Internal x10","value":10})"},
+        CountedCase{
+            VNEventType::MISSED_ALL_CHARS, 0,
+            R"({"event":"MISSED_ALL_CHARS","message":"Missed All Characters x10","value":10})"},
         CountedCase{VNEventType::KB, 2,
                     R"({"event":"SKB","message":"Switched to KB[2]-Numbers x10","value":10})"},
         CountedCase{VNEventType::KB, 5,
@@ -75,8 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"event":"SKB","message":"Switched to KB[4]- x10","value":10})"}));
 
 TEST_F(UsageEvents, BackspaceAndSwipeLeftKeepSeparateCounters) {
-    for (int i = 0; i < 9; ++i) collector.processEvent(VNEventType::SL, {0.0});
-    for (int i = 0; i < 9; ++i) collector.processEvent(VNEventType::SL, {4.0});
+    for (int i = 0; i < 9; ++i)
+        collector.processEvent(VNEventType::SL, {0.0});
+    for (int i = 0; i < 9; ++i)
+        collector.processEvent(VNEventType::SL, {4.0});
     EXPECT_TRUE(listener.messages().empty());
 }
 
@@ -103,7 +111,8 @@ TEST_F(UsageEvents, EventsOutsideTheMaskSendNothing) {
     const VNUnicodeString text = "text";
     for (int type : {4, 6, 10, 19, 26, 34, 35, 42, 43, 64, -1}) {
         for (int i = 0; i < 20; ++i)
-            collector.processEvent(static_cast<VNEventType>(type), {text, CGPoint{1, 2}, 3});
+            collector.processEvent(static_cast<VNEventType>(type),
+                                   {text, CGPoint{1, 2}, 3, "literal", true});
     }
     EXPECT_TRUE(listener.calls().empty());
 }
@@ -111,18 +120,21 @@ TEST_F(UsageEvents, EventsOutsideTheMaskSendNothing) {
 TEST_F(UsageEvents, TrackingOffSendsNothing) {
     collector.setIsTrackingEvents(false);
     for (int type = 0; type <= 42; ++type)
-        for (int i = 0; i < 20; ++i) collector.processEvent(static_cast<VNEventType>(type), {1.0});
+        for (int i = 0; i < 20; ++i)
+            collector.processEvent(static_cast<VNEventType>(type), {1.0});
     EXPECT_TRUE(listener.calls().empty());
     // Counting resumes from where it stood once tracking is back on.
     collector.setIsTrackingEvents(true);
-    for (int i = 0; i < 10; ++i) collector.processEvent(VNEventType::WT);
+    for (int i = 0; i < 10; ++i)
+        collector.processEvent(VNEventType::WT);
     EXPECT_EQ(listener.messages().size(), 1u);
 }
 
 TEST_F(UsageEvents, MissingArgumentCountsAsZero) {
-    for (int i = 0; i < 10; ++i) collector.processEvent(VNEventType::SR);
-    EXPECT_EQ(eventTexts(), std::vector<std::string>{
-                                R"({"event":"SB","message":"Space Bar x10","value":10})"});
+    for (int i = 0; i < 10; ++i)
+        collector.processEvent(VNEventType::SR);
+    EXPECT_EQ(eventTexts(),
+              std::vector<std::string>{R"({"event":"SB","message":"Space Bar x10","value":10})"});
 }
 
 TEST(DataCollector, KeepsNoEventLog) {

@@ -1,0 +1,153 @@
+// vantle-pack run as its users run it: a source folder in, a pack out, or a
+// clear message and nothing lost.
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "TinyPack.h"
+#include "VNDawg.h"
+#include "VNFile.h"
+#include "VNKeys.h"
+#include "VNResourceArchive.h"
+
+extern char** environ;
+
+namespace {
+
+using vantle::test::TempDir;
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs vantle-pack with the arguments, its output going to files in dir.
+ToolRun runPack(const TempDir& dir, const std::vector<std::string>& args) {
+    const char* build = std::getenv("VANTLE_TEST_BINARY_DIR");
+    const std::string tool = std::string(build ? build : ".") + "/tools/pack/vantle-pack";
+    std::vector<std::string> argv{tool};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv)
+        cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    ToolRun run;
+    const int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        ADD_FAILURE() << "cannot run " << tool;
+        return run;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = vantle::test::readFile(outPath);
+    run.err = vantle::test::readFile(errPath);
+    return run;
+}
+
+void writeSources(const TempDir& dir) {
+    dir.write("xx-XX/words.tsv", "the\t100\ncat\t20\ncats\t7\nMonday\t5\ndon't\t4\ncafé\t2\n");
+    dir.write("xx-XX/ngrams-2.tsv", "the cat\t3\nthe cats\t2\n");
+    dir.write("xx-XX/ngrams-3.tsv", "the cat sat\t2\n");
+    dir.write("xx-XX/keyboard_list.txt", "*Main Letters\n");
+    dir.write("xx-XX/keyboard-Main_Letters.txt", vantle::pack::kTinyPackQWERTYLayout);
+    dir.write("xx-XX/keyboard-common.txt", "#accents\neé\n");
+    dir.write("xx-XX/wordlist-user-secondary.txt", "cats\n");
+    dir.write("xx-XX/settings.json",
+              "{\n  // swipes type the first one\n  \"punctuations\": [\".\"]\n}\n");
+}
+
+} // namespace
+
+TEST(VantlePackTool, BuildsAPackFromASourceFolder) {
+    TempDir dir;
+    writeSources(dir);
+    const ToolRun run = runPack(dir, {(dir / "xx-XX").string(), dir.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("words: 6"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("wordlists/wordlist-master-ASCII.dawg"), std::string::npos) << run.out;
+
+    auto file =
+        std::make_shared<VNFile>(VNUnicodeString((dir / "resourceArchive-xx-XX.jet").string()));
+    VNResourceArchive archive(file);
+    EXPECT_EQ(archive.getLanguageCode(), "xx-XX");
+    const VNDawg graph(archive.VNFileForFileName("wordlists/wordlist-master-ASCII.dawg"));
+    EXPECT_EQ(graph.validate(), 0);
+    for (const char* word : {"the", "cat", "cats", "Monday", "don't", "café"})
+        EXPECT_TRUE(graph.contains(word, false, nullptr)) << word;
+    EXPECT_FALSE(graph.contains("ca", false, nullptr));
+
+    const auto text = [&](const char* name) {
+        auto member = archive.VNFileForFileName(name);
+        EXPECT_TRUE(member) << name;
+        return member ? member->getLines(true, false, kVNPackMemberKey)
+                      : std::vector<VNUnicodeString>{};
+    };
+    // A keyboard name's spaces become "_" in its member name, as the engine
+    // looks it up.
+    EXPECT_EQ(text("keyboards/keyboard_list.txt.xxx"),
+              std::vector<VNUnicodeString>{"*Main Letters"});
+    EXPECT_EQ(text("keyboards/keyboard-Android-Main_Letters.txt.xxx").size(), 12u);
+    EXPECT_EQ(text("keyboards/keyboard-Android-common.txt.xxx"),
+              (std::vector<VNUnicodeString>{"#accents", "eé"}));
+    EXPECT_EQ(text("engine/wordlist-user-secondary.txt.xxx"), std::vector<VNUnicodeString>{"cats"});
+    EXPECT_EQ(text("engine/settings.json.xxx"),
+              std::vector<VNUnicodeString>{"{\"punctuations\":[\".\"]}"});
+    for (const char* name : {"context/file1.idx", "context/file2.idx", "context/file3.idx"})
+        EXPECT_TRUE(archive.VNFileForFileName(name)) << name;
+}
+
+TEST(VantlePackTool, BadSourcesFailClearlyAndLeaveTheOldPack) {
+    struct Case {
+        std::string file, contents, message;
+    } cases[] = {
+        {"words.tsv", "the\t100\ncat\t20\ncat 7\n", "words.tsv:3: malformed count line"},
+        {"words.tsv", "the\t100\nstraße\t2\n",
+         "words.tsv:2: word \"straße\": \"ß\" (U+00DF) is on no key of keyboard \"Main Letters\""},
+        {"words.tsv", "the\t1\n" + std::string(256, 'a') + "\t1\n",
+         "words.tsv:2: word over 255 bytes"},
+        {"ngrams-2.tsv", "the\t3\n", "ngrams-2.tsv:1: phrase \"the\" has 1 words, expected 2"},
+        {"settings.json", "{ \"ranker\": { \"type\": \"Other\" } }",
+         "\"ranker.type\" must be \"LinearWeight\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        TempDir dir;
+        writeSources(dir);
+        dir.write("xx-XX/" + c.file, c.contents);
+        const auto pack = dir.write("old.jet", "an earlier pack");
+        const ToolRun run = runPack(dir, {"--quiet", (dir / "xx-XX").string(), pack.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(vantle::test::readFile(pack), "an earlier pack");
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+TEST(VantlePackTool, UsageErrors) {
+    TempDir dir;
+    EXPECT_EQ(runPack(dir, {}).status, 2);
+    const ToolRun unknown = runPack(dir, {"--frobnicate", "a", "b"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("unknown option --frobnicate"), std::string::npos);
+    const ToolRun help = runPack(dir, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: vantle-pack"), std::string::npos);
+}
