@@ -2,7 +2,6 @@
 // punctuation, types a full stop on an empty block, and splits a word the
 // cursor stands inside. Also the block surgery that goes with spaces.
 
-#include "VNCandidateSource.h"
 #include "VNDataCollector.h"
 #include "VNException.h"
 #include "VNKeyboardID.h"

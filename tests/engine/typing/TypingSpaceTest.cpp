@@ -27,7 +27,7 @@ std::vector<std::string> utf8(const std::vector<VNUnicodeString>& list) {
 
 TEST(TypingSpace, CorrectsTheWordInTheCaseTypedAndKeepsItsCandidates) {
     TypingFixture f;
-    f.candidates.script("helo", {"hello", "help"});
+    script(f, "helo", {"hello", "help"});
     f.startSession("", 0);
     type(f, "helo");
     f.host.clear();
@@ -38,8 +38,8 @@ TEST(TypingSpace, CorrectsTheWordInTheCaseTypedAndKeepsItsCandidates) {
     EXPECT_EQ(f.host.callsNamed("onSetComposingRegion").front(), "onSetComposingRegion(0,4)");
     EXPECT_EQ(f.host.callsNamed("onSetComposingText"),
               std::vector<std::string>{"onSetComposingText(\"Hello \")"});
-    ASSERT_EQ(f.candidates.requests.size(), 1u);
-    EXPECT_EQ(f.candidates.requests[0].points.size(), 4u);
+    ASSERT_EQ(f.integrator.requests().size(), 1u);
+    EXPECT_EQ(f.integrator.requests()[0].points.size(), 4u);
     // The ended word keeps its candidates, the typed text first, for cycling.
     VNTextBlock* word = blockAt(f, 0);
     EXPECT_EQ(utf8(word->getSuggestions()), (std::vector<std::string>{"Helo", "hello", "help"}));
@@ -61,7 +61,7 @@ class KeepsTheTypedWord : public ::testing::TestWithParam<KeepCase> {};
 TEST_P(KeepsTheTypedWord, AndOnlyAddsASpace) {
     const KeepCase& c = GetParam();
     TypingFixture f;
-    f.candidates.defaultAnswer = {"replaced"};
+    f.integrator.defaultAnswer = {"replaced"};
     f.controller->setTextFieldType(c.fieldType);
     f.controller->setCapitalizationMode(VNCapitalizationMode_NONE);
     f.startSession("", 0);
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TypingSpace, ADeliberateSpaceInsideAWordSplitsIt) {
     TypingFixture f;
-    f.candidates.script("he", {"he", "hey"});
+    script(f, "he", {"he", "hey"});
     f.startSession("hello there", 2);
     f.host.clear();
     space(f, 0);
@@ -104,7 +104,7 @@ TEST(TypingSpace, ADeliberateSpaceInsideAWordSplitsIt) {
 
 TEST(TypingSpace, AFlingInsideAWordCorrectsTheWholeWord) {
     TypingFixture f;
-    f.candidates.script("helo", {"hello"});
+    script(f, "helo", {"hello"});
     f.startSession("helo", 2);
     space(f, 1);
     EXPECT_EQ(hostText(f), "hello ");
@@ -114,7 +114,7 @@ TEST(TypingSpace, AFlingInsideAWordCorrectsTheWholeWord) {
 
 TEST(TypingSpace, AWordCorrectedBeforeOnlyGetsItsSpace) {
     TypingFixture f;
-    f.candidates.script("helo", {"hello"});
+    script(f, "helo", {"hello"});
     f.startSession("", 0);
     type(f, "helo");
     space(f);
@@ -122,13 +122,13 @@ TEST(TypingSpace, AWordCorrectedBeforeOnlyGetsItsSpace) {
     ASSERT_EQ(hostText(f), "Hello");
     space(f);
     EXPECT_EQ(hostText(f), "Hello ");
-    EXPECT_EQ(f.candidates.requests.size(), 1u);
+    EXPECT_EQ(f.integrator.requests().size(), 1u);
     EXPECT_TRUE(f.consistent());
 }
 
 TEST(TypingSpace, WithoutAutoCorrectionOnlyASpaceIsTyped) {
     TypingFixture f;
-    f.candidates.script("helo", {"hello"});
+    script(f, "helo", {"hello"});
     f.controller->setCorrectionMode(VNCorrectionMode_NO_AUTOCORRECTION);
     f.startSession("", 0);
     type(f, "helo");
@@ -145,7 +145,7 @@ TEST(TypingSpace, WithoutAutoCorrectionOnlyASpaceIsTyped) {
 TEST(TypingSpace, ASpaceOnAnEmptyBlockTypesPunctuation) {
     TypingFixture f;
     useEnglishPunctuationRules(f);
-    f.candidates.script("hi", {"hi"});
+    script(f, "hi", {"hi"});
     f.startSession("", 0);
     type(f, "hi");
     space(f);
@@ -168,14 +168,14 @@ TEST(TypingSpace, AfterAGluedMarkTheSpaceGoesBehindIt) {
     space(f);
     EXPECT_EQ(hostText(f), "Hi, ");
     EXPECT_EQ(f.host.cursor(), 4);
-    EXPECT_EQ(f.candidates.requests.size(), 0u);
+    EXPECT_EQ(f.integrator.requests().size(), 0u);
     EXPECT_TRUE(f.consistent());
 }
 
 TEST(TypingSpace, OnTheNumbersPageASpaceAfterPunctuationAsksForTheLetters) {
     TypingFixture f;
     f.startSession("Hi, ", 4);
-    f.candidates.activeKeyboard = kNumbers;
+    showPage(f, kNumbers);
     f.host.clear();
     space(f);
     EXPECT_EQ(f.host.callsNamed("onChangeKeyboardLayout").front(), "onChangeKeyboardLayout(1)");
@@ -192,7 +192,7 @@ TEST(TypingSpace, SettingASpaceFlagThatIsAlreadySetSendsNothing) {
 
 TEST(TypingSpace, ATwoWordCandidateBecomesTwoBlocksWhenEdited) {
     TypingFixture f;
-    f.candidates.script("ab", {"of the"});
+    script(f, "ab", {"of the"});
     f.startSession("", 0);
     type(f, "ab");
     space(f);
@@ -219,7 +219,7 @@ TEST(TypingSpace, SplittingBeyondTheTextIsRefused) {
     EXPECT_EQ(f.controller->getTextBlocks().size(), 1u);
 }
 
-struct BlockSpec {
+struct BlockPlan {
     const char* text;
     bool space;
     bool punctuation;
@@ -228,23 +228,23 @@ struct BlockSpec {
 // Puts blocks into the model that the parser would never make (a word and
 // an "'s" mark apart, two words without a space), with the host holding
 // their text and the cursor in block `at` at `offset`.
-void setBlocks(TypingFixture& f, std::vector<BlockSpec> specs, int at, int offset) {
+void setBlocks(TypingFixture& f, std::vector<BlockPlan> plan, int at, int offset) {
     f.startSession("", 0);
     VNTextBlockCursor* cursor = f.controller->getTextBlockCursor();
     std::vector<VNTextBlock*>& blocks = cursor->getTextBlocks();
     VNUnicodeString text;
     int position = 0;
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < plan.size(); ++i) {
         VNTextBlock* block = i == 0 ? blocks.front() : new VNTextBlock();
         if (i > 0) blocks.push_back(block);
-        block->setTextEntered(specs[i].text);
-        if (specs[i].punctuation) {
-            block->setCorrectedText(specs[i].text);
+        block->setTextEntered(plan[i].text);
+        if (plan[i].punctuation) {
+            block->setCorrectedText(plan[i].text);
             block->setIsPunctuationInside(true);
         }
-        block->setIsSpaceEnabled(specs[i].space);
+        block->setIsSpaceEnabled(plan[i].space);
         if (static_cast<int>(i) == at) position = static_cast<int>(text.length()) + offset;
-        text += VNUnicodeString(specs[i].text) + (specs[i].space ? " " : "");
+        text += VNUnicodeString(plan[i].text) + (plan[i].space ? " " : "");
     }
     cursor->set(blocks[static_cast<size_t>(at)], offset);
     f.controller->setUserCursor(position, "test");
