@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "VNCandidateSource.h"
+#include "SystemsIntegrator.h"
+#include "VNAsyncDawgManager.h"
 #include "VNDataCollector.h"
 #include "VNException.h"
-#include "VNUserDictionary.h"
 #include "VantleListenerInterface.h"
 
-VNAutoLearn::VNAutoLearn(VNCandidateSource* source, std::shared_ptr<VNDataCollector> collector,
+VNAutoLearn::VNAutoLearn(SystemsIntegrator* integrator, std::shared_ptr<VNDataCollector> collector,
                          VantleListenerInterface& l)
-    : candidateSource(source), dataCollector(std::move(collector)), listener(l) {}
+    : systemsIntegrator(integrator), dataCollector(std::move(collector)), listener(l) {}
 
 void VNAutoLearn::sendEvent(VNEventType event) {
     if (!enabled) return;
@@ -54,7 +54,7 @@ bool VNAutoLearn::isWordInTempDictionary(const VNUnicodeString& word, bool lower
 
 bool VNAutoLearn::addWordToTempDictionary(const VNUnicodeString& word) {
     if (word.length() <= kMinWordLength || word.length() >= kMaxWordLength) return false;
-    if (candidateSource && candidateSource->wordExists(word, true)) return false;
+    if (systemsIntegrator && systemsIntegrator->wordExists(word, true)) return false;
     if (temporaryDictionary.size() >= kMaxTemporaryWords) temporaryDictionary.pop_front();
     if (dataCollector) dataCollector->processEvent(VNEventType::ATW, {word});
     temporaryDictionary.push_back(word);
@@ -67,8 +67,8 @@ void VNAutoLearn::addWordToVantleDictionary(const VNUnicodeString& word) {
     // The argument may be the entry itself.
     const VNUnicodeString learned = *found;
     temporaryDictionary.erase(found);
-    if (candidateSource && candidateSource->wordExists(learned, false)) return;
-    if (userDictionary) userDictionary->addWord(learned);
+    if (systemsIntegrator && systemsIntegrator->wordExists(learned, false)) return;
+    VNAsyncDawgManager::shared().addWord(learned);
     listener.onDictionaryModified(VNDictionaryChangeEvent_AUTO_LEARNED, learned);
     if (dataCollector) dataCollector->processEvent(VNEventType::ALW, {learned});
 }

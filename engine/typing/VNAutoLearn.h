@@ -12,9 +12,8 @@
 #include "VNUnicodeString.h"
 
 class VantleListenerInterface;
-class VNCandidateSource;
 class VNDataCollector;
-class VNUserDictionary;
+class SystemsIntegrator;
 
 class VNAutoLearn {
 public:
@@ -25,12 +24,8 @@ public:
     static constexpr size_t kMinWordLength = 2;
     static constexpr size_t kMaxWordLength = 20;
 
-    VNAutoLearn(VNCandidateSource* candidateSource, std::shared_ptr<VNDataCollector> dataCollector,
-                VantleListenerInterface& listener);
-
-    // Where promoted words go; none means promotion only leaves the
-    // temporary dictionary.
-    void setUserDictionary(VNUserDictionary* dictionary) { userDictionary = dictionary; }
+    VNAutoLearn(SystemsIntegrator* systemsIntegrator,
+                std::shared_ptr<VNDataCollector> dataCollector, VantleListenerInterface& listener);
 
     void setEnabled(bool on) { enabled = on; }
     bool isEnabled() const { return enabled; }
@@ -58,10 +53,9 @@ public:
 private:
     std::deque<VNUnicodeString> temporaryDictionary;
     VNUnicodeString lastSelectedWord;
-    VNCandidateSource* candidateSource;
+    SystemsIntegrator* systemsIntegrator;
     std::shared_ptr<VNDataCollector> dataCollector;
     VantleListenerInterface& listener;
-    VNUserDictionary* userDictionary = nullptr;
     std::deque<VNEventType> events;
     bool enabled = true;
 };

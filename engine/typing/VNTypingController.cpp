@@ -9,15 +9,17 @@
 
 #include "JsonActionFactory.h"
 #include "JsonConditionalNodeFactory.h"
-#include "VNCandidateSource.h"
+#include "SystemsIntegrator.h"
 #include "VNConsistencyChecker.h"
 #include "VNDataCollector.h"
+#include "VNKeyTapRecognizer.h"
+#include "VNKeyboard.h"
 #include "VNKeyboardID.h"
 #include "VNLanguageData.h"
 #include "VNLocale.h"
+#include "VNTapsToWords.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
-#include "VNUserDictionary.h"
 #include "VantleListenerInterface.h"
 
 namespace {
@@ -83,21 +85,20 @@ bool VNTypingController::debugOutput() {
     return gDebugOutput;
 }
 
-VNTypingController::VNTypingController(VantleListenerInterface& l, VNCandidateSource* source,
+VNTypingController::VNTypingController(VantleListenerInterface& l, SystemsIntegrator* integrator,
                                        VNLanguageData& data,
                                        std::shared_ptr<VNDataCollector> collector)
     : listener(l), languageData(data), dataCollector(std::move(collector)) {
     communicator = std::make_shared<TextProc::TokenCommunicator>();
     installBuiltInGrammars();
     consistencyChecker = std::make_unique<VNConsistencyChecker>(listener, *this);
-    autoLearn = std::make_unique<VNAutoLearn>(source, dataCollector, listener);
-    setUserDictionary(&VNUserDictionary::shared());
+    autoLearn = std::make_unique<VNAutoLearn>(integrator, dataCollector, listener);
     populateSpecialVectors();
     auto* block = new VNTextBlock();
     textBlocks.push_back(block);
     resetTextBlockCursor(block, 0, 0);
     updater.bind(this);
-    candidateSource = source;
+    systemsIntegrator = integrator;
     versionNumber = VNUnicodeString("196");
 }
 
@@ -330,16 +331,20 @@ void VNTypingController::longPress(VNLongPressType type, float x, float y) {
 }
 
 bool VNTypingController::setActiveKeyboard(VNKeyboardID id, bool b) {
-    if (candidateSource == nullptr || !candidateSource->hasKeyboard(id)) return false;
-    if (id != candidateSource->getActiveKeyboardID()) {
-        candidateSource->setActiveKeyboardID(id);
+    std::shared_ptr<VNKeyboard> keyboard =
+        systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr;
+    if (!keyboard || !keyboard->isValidKeyboardID(id)) return false;
+    if (id != keyboard->getCurrentKeyboardID()) {
+        keyboard->setCurrentKeyboardID(id);
         if (dataCollector) dataCollector->processEvent(VNEventType::KB, {id, b});
     }
     return true;
 }
 
 VNKeyboardID VNTypingController::getActiveKeyboardID() {
-    return candidateSource ? candidateSource->getActiveKeyboardID() : kVNKeyboardIDQWERTY;
+    std::shared_ptr<VNKeyboard> keyboard =
+        systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr;
+    return keyboard ? keyboard->getCurrentKeyboardID() : kVNKeyboardIDQWERTY;
 }
 
 void VNTypingController::setCapitalizationMode(VNCapitalizationMode mode) {
@@ -454,8 +459,8 @@ void VNTypingController::startTypingSessionWithExtra(bool trackCursorUpdates, VN
     updateShiftState(false);
     sendSpacebarState(true);
     if (dataCollector && dataCollector->isDataCollectionEnabled()) {
-        bool spaceBreaks = candidateSource && candidateSource->getSpaceBreaksEnabled();
-        bool missingTaps = candidateSource && candidateSource->getMissingTapsEnabled();
+        bool spaceBreaks = systemsIntegrator && systemsIntegrator->getSpaceBreaksEnabled();
+        bool missingTaps = systemsIntegrator && systemsIntegrator->getMissingTapsEnabled();
         dataCollector->processEvent(VNEventType::STS,
                                     {vn_get_time(), correctionMode, capitalizationMode, shifted,
                                      userCursorPos, deleteMode, action, punctuationSpaceMode,
@@ -474,7 +479,10 @@ void VNTypingController::endTypingSession() {
         dataCollector->processEvent(VNEventType::TI, {infos});
         dataCollector->processEvent(VNEventType::ETS, {vn_get_time()});
     }
-    if (updateNoiseEstimation && candidateSource) {
+    std::shared_ptr<VNKeyTapRecognizer> recognizer;
+    if (systemsIntegrator && systemsIntegrator->getTapsToWords())
+        recognizer = systemsIntegrator->getTapsToWords()->getKeyTapRecognizer();
+    if (updateNoiseEstimation && recognizer) {
         for (const VNTextBlock* block : textBlocks) {
             const VNUnicodeString& corrected = block->getCorrectedText();
             if (corrected.gLength() < 2) continue;
@@ -487,7 +495,7 @@ void VNTypingController::endTypingSession() {
             if (allSame) continue;
             std::vector<CGPoint> points = block->getRequest().getPoints(true);
             if (points.empty()) continue;
-            candidateSource->updateNoiseEstimation(points, corrected, 9999);
+            recognizer->updateNoiseEstimation(points.data(), points.size(), corrected, 9999);
         }
     }
     typingSessionActive = false;

@@ -23,19 +23,18 @@
 #include "VNUnicodeString.h"
 
 class VantleListenerInterface;
-class VNCandidateSource;
 class VNConsistencyChecker;
 class VNDataCollector;
 class VNTextBlock;
 class VNTextBlockCursor;
-class VNUserDictionary;
+class SystemsIntegrator;
 struct VNLanguageData;
 
 class VNTypingController : public VNTypingControllerIfc {
 public:
     using GrammarMap = std::map<VNUnicodeString, TextProc::TokenGrammar>;
 
-    VNTypingController(VantleListenerInterface& listener, VNCandidateSource* candidateSource,
+    VNTypingController(VantleListenerInterface& listener, SystemsIntegrator* systemsIntegrator,
                        VNLanguageData& languageData,
                        std::shared_ptr<VNDataCollector> dataCollector);
     ~VNTypingController() override;
@@ -120,7 +119,7 @@ public:
     const std::map<VNUnicodeString, VNUnicodeString>& getWordToEmoji() const { return wordToEmoji; }
     VNLanguageData& getLanguageData() { return languageData; }
     VantleListenerInterface& getListener() { return listener; }
-    VNCandidateSource* getCandidateSource() { return candidateSource; }
+    SystemsIntegrator* getSystemsIntegrator() { return systemsIntegrator; }
     const std::shared_ptr<VNDataCollector>& getDataCollector() const { return dataCollector; }
     VNConsistencyChecker& getConsistencyChecker() { return *consistencyChecker; }
 
@@ -268,9 +267,6 @@ public:
     std::vector<VNUnicodeString> getWordsInTemporaryDictionary() override;
     void setWordsInTemporaryDictionary(std::vector<VNUnicodeString> words) override;
     VNAutoLearn& getAutoLearn() { return *autoLearn; }
-    // The word list that dictionary edits and auto-learn change; by default
-    // the process's user-word graph.
-    void setUserDictionary(VNUserDictionary* dictionary);
     // A shown candidate the user settled on by cycling feeds auto-learn and,
     // when it is the word as typed, toggles it in the user dictionary.
     void suggestionSettled(VNTextBlock* block);
@@ -338,7 +334,7 @@ private:
     double lastInputTime = 0;
     std::unique_ptr<VNTextBlockCursor> textBlockCursor;
     std::unique_ptr<VNConsistencyChecker> consistencyChecker;
-    VNCandidateSource* candidateSource = nullptr;
+    SystemsIntegrator* systemsIntegrator = nullptr;
     VNTextBlock* lastSuggestionsTextBlock = nullptr;
     VNTextBlock* lastDeletedTextBlock = nullptr;
     std::shared_ptr<VNDataCollector> dataCollector;
@@ -363,6 +359,5 @@ private:
     VNTextBlock* openBlockBeforeOwnSpace();
     void applySymbol(const VNUnicodeString& symbol, CGPoint point);
     std::unique_ptr<VNAutoLearn> autoLearn;
-    VNUserDictionary* userDictionary = nullptr;
     // === End of editing gestures: private ===================================
 };

@@ -1,19 +1,30 @@
 // The enter gesture, the emoticon it types in some fields, and the user
 // dictionary edit made by settling on a word as typed.
 
-#include "VNCandidateSource.h"
+#include "SystemsIntegrator.h"
+#include "VNAsyncDawgManager.h"
 #include "VNDataCollector.h"
 #include "VNLocale.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
 #include "VNTypingController.h"
-#include "VNUserDictionary.h"
 #include "VantleListenerInterface.h"
 
 namespace {
 
 // The return key of a field that asks for an emoticon instead of a line.
 const VNFieldAction kEmoticonFieldAction = static_cast<VNFieldAction>(6);
+
+// Removes the stored forms that a lookup without regard to case finds for
+// the word: the word itself and its lower-case form ("vantle" for "Vantle").
+// True when something was removed.
+bool removeUserWordForms(const VNUnicodeString& word) {
+    VNAsyncDawgManager& manager = VNAsyncDawgManager::shared();
+    bool removed = manager.removeWord(word);
+    const VNUnicodeString lower = word.lowerCaseString();
+    if (!(lower == word)) removed = manager.removeWord(lower) || removed;
+    return removed;
+}
 
 } // namespace
 
@@ -105,19 +116,17 @@ void VNTypingController::addRemoveFromDictionary(VNTextBlock* block) {
                                   : typed.lowerCaseString();
     if (w.empty()) return;
     if (isInPunctuation(w.gCharAt(0)) || w.isGraphemeAtIndexPictograph(0)) return;
-    if (candidateSource == nullptr) return;
-    switch (candidateSource->getDictionaryWordType(w, true)) {
+    if (systemsIntegrator == nullptr) return;
+    switch (systemsIntegrator->getUtilities().getDictionaryWordType(w, true)) {
     case 1: {
         // The lookup ignored case: every stored form it stands for goes.
-        std::vector<VNUnicodeString> removed =
-            userDictionary ? userDictionary->removeWord(w, true) : std::vector<VNUnicodeString>();
-        if (removed.empty()) return;
+        if (!removeUserWordForms(w)) return;
         listener.onDictionaryModified(VNDictionaryChangeEvent_REMOVED_BY_USER, w);
         if (dataCollector) dataCollector->processEvent(VNEventType::RW, {w});
         break;
     }
     case 2:
-        if (userDictionary) userDictionary->addWord(w);
+        VNAsyncDawgManager::shared().addWord(w);
         listener.onDictionaryModified(VNDictionaryChangeEvent_ADDED_BY_USER, w);
         if (dataCollector) dataCollector->processEvent(VNEventType::AW, {typed});
         break;
@@ -138,11 +147,6 @@ std::vector<VNUnicodeString> VNTypingController::getWordsInTemporaryDictionary()
 
 void VNTypingController::setWordsInTemporaryDictionary(std::vector<VNUnicodeString> words) {
     autoLearn->setWordsInTemporaryDictionary(words);
-}
-
-void VNTypingController::setUserDictionary(VNUserDictionary* dictionary) {
-    userDictionary = dictionary;
-    autoLearn->setUserDictionary(dictionary);
 }
 
 void VNTypingController::suggestionSettled(VNTextBlock* block) {

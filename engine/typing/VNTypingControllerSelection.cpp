@@ -210,6 +210,10 @@ void VNTypingController::applySelectionChange(int start, int end) {
         return;
 
     VNExternalEditorState state = listener.onRequestEditorState();
+    // A position past the host's text stands for its end.
+    const int length = static_cast<int>(state.text.length());
+    start = std::min(start, length);
+    end = std::min(end, length);
     if (!consistencyChecker->isTextBlockTextEqualsToScreenText(state.text)) {
         // The host text changed behind the keyboard's back.
         textChangedOutside = true;

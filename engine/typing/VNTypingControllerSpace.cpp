@@ -2,7 +2,6 @@
 // punctuation, types a full stop on an empty block, and splits a word the
 // cursor stands inside. Also the block surgery that goes with spaces.
 
-#include "VNCandidateSource.h"
 #include "VNDataCollector.h"
 #include "VNException.h"
 #include "VNKeyboardID.h"
@@ -350,8 +349,11 @@ void VNTypingController::splitTextBlockWithSpace(VNTextBlock* b, int a, int i) {
     if (t.length() < static_cast<size_t>(a))
         VN_THROW(PlainException, "tbText.size() %zu < indxInTBtoSplitAt %zu", t.length(),
                  static_cast<size_t>(a));
-    auto [first, second] = makeHalves(*b, t.takeFromTo(0, static_cast<size_t>(a)),
-                                      t.drop(static_cast<size_t>(a)), i, dataCollector.get());
+    const auto [firstHalf, secondHalf] =
+        makeHalves(*b, t.takeFromTo(0, static_cast<size_t>(a)), t.drop(static_cast<size_t>(a)), i,
+                   dataCollector.get());
+    VNTextBlock* first = firstHalf;
+    VNTextBlock* second = secondHalf;
     const std::vector<CGPoint> points = b->getRequest().getPoints(false);
     if (points.size() == t.length()) {
         first->setRequestPoints({points.begin(), points.begin() + a});

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
-#include "VNCandidateSource.h"
+#include "SystemsIntegrator.h"
 #include "VNDataCollector.h"
 #include "VNLanguageData.h"
 #include "VNLocale.h"
+#include "VNRequest.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
 #include "VNTypingController.h"
@@ -56,10 +57,11 @@ void VNTypingController::getSuggestionsForTextBlock(VNTextBlock* block, int maxC
         // Test switch: recognition is skipped and the typed text is the one
         // candidate.
         if (!entered.empty()) candidates.push_back(entered);
-    } else if (candidateSource) {
+    } else if (systemsIntegrator) {
         auto [previous1, previous2] = getTwoPreviousTokens(block);
-        candidates = candidateSource->getCandidates(block->getRequest().getPoints(false), previous1,
-                                                    previous2, entered);
+        VNRequest request(block->getRequest().getPoints(false), previous1, previous2, entered,
+                          false);
+        candidates = systemsIntegrator->getCandidatesForRequest(request);
     }
     size_t cap = kMaxCandidates;
     if (maxCount > 0) cap = std::min(cap, static_cast<size_t>(maxCount));

@@ -2,9 +2,10 @@
 // the symbol path (punctuation, symbol runs, emoji), which may close and
 // correct the word before it.
 
+#include "SystemsIntegrator.h"
 #include "TokenGrammar.h"
-#include "VNCandidateSource.h"
 #include "VNDataCollector.h"
+#include "VNKeyboard.h"
 #include "VNKeyboardID.h"
 #include "VNLocale.h"
 #include "VNTextBlock.h"
@@ -34,7 +35,9 @@ bool startsWithPictograph(const VNUnicodeString& text) {
 } // namespace
 
 VNUnicodeString VNTypingController::getNearestChar(CGPoint point) {
-    return candidateSource ? candidateSource->getNearestChar(point) : VNUnicodeString();
+    std::shared_ptr<VNKeyboard> keyboard =
+        systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr;
+    return keyboard ? keyboard->getNearestChar(point) : VNUnicodeString();
 }
 
 bool VNTypingController::isSymbolAllowedToCorrect(const VNUnicodeString& symbol) const {
@@ -130,7 +133,7 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
             setComposingRegion(wordStart, wordStart + oldLength);
 
         block->addCharacter(point, ch, index,
-                            candidateSource ? candidateSource->getKeyboard() : nullptr);
+                            systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr);
         const int diff = block->getLength() - oldLength;
         if (diff != 0) textBlockCursor->incrementIndexInTextBlock(diff, "Send Point");
         if (lastLongPressType == 1) {
@@ -169,7 +172,7 @@ void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint poin
     const VNKeyboardID keyboard = getActiveKeyboardID();
     const bool emoji = keyboard == kVNKeyboardIDEmojis;
     const bool autoCorrectOff = correctionMode == VNCorrectionMode_NO_AUTOCORRECTION;
-    auto keyboardModel = candidateSource ? candidateSource->getKeyboard() : nullptr;
+    auto keyboardModel = systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr;
     auto [first, punc, next] = getPuncBlocksFromCursor();
     VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
     VNUnicodeString text = symbol;

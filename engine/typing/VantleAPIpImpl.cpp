@@ -13,7 +13,6 @@
 #include "VNDawg.h"
 #include "VNException.h"
 #include "VNFile.h"
-#include "VNIntegratorCandidateSource.h"
 #include "VNKeyTapRecognizer.h"
 #include "VNKeyboard.h"
 #include "VNKeys.h"
@@ -69,16 +68,14 @@ VantleAPIpImpl::VantleAPIpImpl(VantleListenerInterface& listener) : listener_(li
     integrator_ = std::make_unique<SystemsIntegrator>(languageData_);
     dataCollector_ =
         std::make_shared<VNDataCollector>(listener_, VantleAPI::getWritableDataDirectory());
-    candidateSource_ = std::make_unique<VNIntegratorCandidateSource>(*integrator_);
-    typingController_ = std::make_shared<VNTypingController>(listener_, candidateSource_.get(),
+    typingController_ = std::make_shared<VNTypingController>(listener_, integrator_.get(),
                                                              languageData_, dataCollector_);
 }
 
 VantleAPIpImpl::~VantleAPIpImpl() {
-    // The controller points into the integrator (through the candidate
-    // source) and into the language data: it goes first.
+    // The controller points into the integrator and the language data: it
+    // goes first.
     typingController_.reset();
-    candidateSource_.reset();
     integrator_.reset();
 }
 

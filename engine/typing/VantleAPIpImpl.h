@@ -17,7 +17,6 @@ class SystemsIntegrator;
 class VantleListenerInterface;
 class VNDataCollector;
 class VNFile;
-class VNIntegratorCandidateSource;
 class VNResourceArchive;
 class VNTypingController;
 
@@ -78,8 +77,6 @@ private:
     VNUnicodeString defaultKeyboardName_;
     VantleListenerInterface& listener_;
     std::unique_ptr<SystemsIntegrator> integrator_;
-    // The controller's window on the integrator; outlives the controller.
-    std::unique_ptr<VNIntegratorCandidateSource> candidateSource_;
     std::shared_ptr<VNTypingController> typingController_;
     std::shared_ptr<VNDataCollector> dataCollector_;
     double internalWidth_ = 320;

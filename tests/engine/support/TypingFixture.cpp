@@ -7,10 +7,17 @@
 
 namespace vantle::test {
 
+std::vector<VNUnicodeString> FixtureIntegrator::getCandidatesForRequest(VNRequest& request) {
+    std::vector<VNUnicodeString> answer =
+        ScriptedSystemsIntegrator::getCandidatesForRequest(request);
+    bool unscripted = answer.empty() || (answer.size() == 1 && answer[0] == request.text);
+    return unscripted && !defaultAnswer.empty() ? defaultAnswer : answer;
+}
+
 TypingFixture::TypingFixture(SimulatedHost::Echo echo) {
     host.echo = echo;
     collector = std::make_shared<VNDataCollector>(host);
-    controller = std::make_unique<VNTypingController>(host, &candidates, languageData, collector);
+    controller = std::make_unique<VNTypingController>(host, &integrator, languageData, collector);
     host.selectionObserver = [this](int start, int end) {
         controller->cursorSelectionChanged(start, end);
     };

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ScriptedCandidates.h"
+#include "ScriptedSystemsIntegrator.h"
 #include "SimulatedHost.h"
 #include "VNDataCollector.h"
 #include "VNLanguageData.h"
@@ -21,13 +21,23 @@
 
 namespace vantle::test {
 
+// Scripted recognition with one more answer: what a request for a text that
+// nothing was scripted for gets, when the test sets one (else the typed text
+// alone, as the scripted integrator answers).
+class FixtureIntegrator : public ScriptedSystemsIntegrator {
+public:
+    using ScriptedSystemsIntegrator::ScriptedSystemsIntegrator;
+    std::vector<VNUnicodeString> defaultAnswer;
+    std::vector<VNUnicodeString> getCandidatesForRequest(VNRequest& request) override;
+};
+
 class TypingFixture {
 public:
     explicit TypingFixture(SimulatedHost::Echo echo = SimulatedHost::Echo::AfterEvent);
 
     SimulatedHost host;
-    ScriptedCandidates candidates;
     VNLanguageData languageData;
+    FixtureIntegrator integrator{languageData};
     std::shared_ptr<VNDataCollector> collector;
     std::unique_ptr<VNTypingController> controller;
 

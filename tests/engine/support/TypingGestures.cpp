@@ -4,40 +4,57 @@
 
 #include <json/reader.h>
 
+#include "TinyRecognition.h"
+#include "VNAsyncDawgManager.h"
+#include "VNKeyTapRecognizer.h"
+#include "VNKeyboard.h"
+#include "VNTapsToWords.h"
+
 namespace vantle::test {
-
-bool RecordingUserDictionary::addWord(const VNUnicodeString& word) {
-    added.push_back(word.utf8String());
-    return candidates.userWords.insert(word).second;
-}
-
-std::vector<VNUnicodeString> RecordingUserDictionary::removeWord(const VNUnicodeString& word,
-                                                                 bool ignoreCase) {
-    std::vector<VNUnicodeString> gone;
-    for (auto it = candidates.userWords.begin(); it != candidates.userWords.end();) {
-        bool match = ignoreCase ? it->lowerCaseString() == word.lowerCaseString() : *it == word;
-        if (match) {
-            gone.push_back(*it);
-            removed.push_back(it->utf8String());
-            it = candidates.userWords.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return gone;
-}
 
 namespace gestures {
 
+void script(TypingFixture& f, const std::string& typed, std::vector<VNUnicodeString> candidates) {
+    VNUnicodeString lower = VNUnicodeString(typed).lowerCaseString();
+    VNUnicodeString capitalised = lower.gCharAt(0).upperCaseString() +
+                                  lower.drop(static_cast<size_t>(lower.lengthOfNextGraphemeAt(0)));
+    for (const VNUnicodeString& form : {lower, capitalised, lower.upperCaseString()})
+        f.integrator.script(form, candidates);
+}
+
+void knowMainWords(TypingFixture& f, const std::vector<std::string>& words) {
+    auto search = std::make_shared<VNTapsToWords>(f.integrator.getKeyboard(), f.languageData);
+    search->getKeyTapRecognizer()->setDawgFile(makeWordGraph(words));
+    f.integrator.setTapsToWords(search);
+    f.integrator.getUtilities().setTapsToWords(search);
+    for (const std::string& word : words)
+        f.integrator.addKnownWord(VNUnicodeString(word));
+}
+
+void showPage(TypingFixture& f, VNKeyboardID page) {
+    f.integrator.getKeyboard()->setCurrentKeyboardID(page);
+}
+
+bool isUserWord(const std::string& word) {
+    return VNAsyncDawgManager::shared().builder().containsWord(word);
+}
+
+void clearUserWords() {
+    VNAsyncDawgManager& manager = VNAsyncDawgManager::shared();
+    std::set<std::string> words = manager.builder().words();
+    std::vector<VNUnicodeString> all(words.begin(), words.end());
+    manager.removeWords(all);
+}
+
 void type(TypingFixture& f, const VNUnicodeString& text, VNKeyboardID keyboard) {
-    f.candidates.activeKeyboard = keyboard;
+    showPage(f, keyboard);
     float x = 10;
     for (int i = 0; i < static_cast<int>(text.length()); i += text.lengthOfNextGraphemeAt(i)) {
         VNUnicodeString ch = text.graphemeAtIndex(i);
         f.event([&] { f.controller->sendPoint(x, 50, 1000, 0, ch); });
         x += 32;
     }
-    f.candidates.activeKeyboard = kLetters;
+    showPage(f, kLetters);
 }
 
 void space(TypingFixture& f, float velocity) {
@@ -107,9 +124,9 @@ void addGestureActions(RandomTypingDriver& driver) {
         return "space, velocity " + std::to_string(velocity);
     });
     driver.add("space on a symbol page", 3, [](TypingFixture& f, std::mt19937&) {
-        f.candidates.activeKeyboard = kNumbers;
+        showPage(f, kNumbers);
         space(f, 1);
-        f.candidates.activeKeyboard = kLetters;
+        showPage(f, kLetters);
         return std::string("space on the numbers page");
     });
     driver.add("swipe left", 14, [](TypingFixture& f, std::mt19937& rng) {

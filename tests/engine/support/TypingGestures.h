@@ -10,24 +10,8 @@
 
 #include "TypingFixture.h"
 #include "VNKeyboardID.h"
-#include "VNUserDictionary.h"
 
 namespace vantle::test {
-
-// The user dictionary as a set of words; it keeps the scripted candidates'
-// user words in step, as the engine's word graph does.
-class RecordingUserDictionary : public VNUserDictionary {
-public:
-    explicit RecordingUserDictionary(ScriptedCandidates& candidates) : candidates(candidates) {}
-    bool addWord(const VNUnicodeString& word) override;
-    std::vector<VNUnicodeString> removeWord(const VNUnicodeString& word, bool ignoreCase) override;
-
-    std::vector<std::string> added;
-    std::vector<std::string> removed;
-
-private:
-    ScriptedCandidates& candidates;
-};
 
 namespace gestures {
 
@@ -35,6 +19,19 @@ constexpr VNKeyboardID kLetters = kVNKeyboardIDQWERTY;
 constexpr VNKeyboardID kNumbers = kVNKeyboardIDNumbers;
 constexpr VNKeyboardID kSymbols = kVNKeyboardIDSymbols;
 constexpr VNKeyboardID kEmoji = kVNKeyboardIDEmojis;
+
+// Scripts the candidates of a word typed in lower case, capitalised (as at
+// a sentence start) or in capitals.
+void script(TypingFixture& f, const std::string& typed, std::vector<VNUnicodeString> candidates);
+// The words of the language pack's main word graph, as recognition and the
+// dictionary lookups know them.
+void knowMainWords(TypingFixture& f, const std::vector<std::string>& words);
+// Switches the keyboard page, as the keyboard side does.
+void showPage(TypingFixture& f, VNKeyboardID page);
+// Whether the process's user-word graph holds the word; and emptying it, for
+// tests that look at it.
+bool isUserWord(const std::string& word);
+void clearUserWords();
 
 // One tap per grapheme of text on the given keyboard page, each its own
 // input event. Letters get points of their own, one key apart.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingListener.h"
-#include "ScriptedCandidates.h"
+#include "ScriptedSystemsIntegrator.h"
 #include "TypingFixture.h"
 #include "TypingGestures.h"
 #include "VNAsyncDawgManager.h"
@@ -17,11 +17,11 @@ using namespace vantle::test::gestures;
 
 struct Learner {
     RecordingListener listener;
-    ScriptedCandidates candidates;
-    RecordingUserDictionary dictionary{candidates};
-    VNAutoLearn autoLearn{&candidates, std::make_shared<VNDataCollector>(listener), listener};
+    VNLanguageData languageData;
+    ScriptedSystemsIntegrator integrator{languageData};
+    VNAutoLearn autoLearn{&integrator, std::make_shared<VNDataCollector>(listener), listener};
 
-    Learner() { autoLearn.setUserDictionary(&dictionary); }
+    Learner() { clearUserWords(); }
 
     // The user settles on a word and moves on to the next one.
     void accept(const char* word) {
@@ -44,7 +44,7 @@ TEST(AutoLearn, AWordAcceptedTwiceIsLearned) {
     EXPECT_TRUE(l.listener.callsNamed("onDictionaryModified").empty());
     l.accept("vantle");
     EXPECT_TRUE(l.temporary().empty());
-    EXPECT_EQ(l.dictionary.added, std::vector<std::string>{"vantle"});
+    EXPECT_TRUE(isUserWord("vantle"));
     EXPECT_EQ(l.listener.callsNamed("onDictionaryModified"),
               std::vector<std::string>{"onDictionaryModified(2,\"vantle\")"});
 }
@@ -63,12 +63,12 @@ TEST(AutoLearn, OnlyMovingOnSettlesAWord) {
     l.accept("vantle");
     l.autoLearn.sendEvent(VNEventType::SU);
     l.autoLearn.sendEvent(VNEventType::SR);
-    EXPECT_EQ(l.dictionary.added, std::vector<std::string>{"vantle"});
+    EXPECT_TRUE(isUserWord("vantle"));
 }
 
 TEST(AutoLearn, ShortLongAndKnownWordsAreNeverKept) {
     Learner l;
-    l.candidates.mainWords = {"hello"};
+    l.integrator.addKnownWord("hello");
     for (const char* word : {"ab", "abcdefghijklmnopqrst", "hello", "HELLO"})
         EXPECT_FALSE(l.autoLearn.addWordToTempDictionary(word)) << word;
     EXPECT_TRUE(l.autoLearn.addWordToTempDictionary("abc"));
@@ -93,10 +93,10 @@ TEST(AutoLearn, TheTemporaryDictionaryKeepsTheNewestThirty) {
 TEST(AutoLearn, AWordLearnedElsewhereMeanwhileOnlyLeavesTheTemporaryList) {
     Learner l;
     l.accept("vantle");
-    l.candidates.userWords.insert("vantle");
+    l.integrator.addKnownWord("vantle");
     l.accept("vantle");
     EXPECT_TRUE(l.temporary().empty());
-    EXPECT_TRUE(l.dictionary.added.empty());
+    EXPECT_FALSE(isUserWord("vantle"));
     EXPECT_TRUE(l.listener.callsNamed("onDictionaryModified").empty());
 }
 
@@ -128,10 +128,9 @@ TEST(AutoLearn, TheHistoryKeepsFiveEventsAndRefusesIndexesBeyondThem) {
 }
 
 TEST(AutoLearn, TheControllerLearnsAnUnknownWordTypedAndAcceptedTwice) {
+    clearUserWords();
     TypingFixture f;
-    RecordingUserDictionary dictionary(f.candidates);
-    f.controller->setUserDictionary(&dictionary);
-    f.candidates.script("vantle", {"vantle"});
+    script(f, "vantle", {"vantle"});
     f.startSession("", 0);
     type(f, "vantle");
     space(f);
@@ -141,13 +140,13 @@ TEST(AutoLearn, TheControllerLearnsAnUnknownWordTypedAndAcceptedTwice) {
               std::vector<VNUnicodeString>{VNUnicodeString("vantle")});
     space(f);
     type(f, "x");
-    EXPECT_EQ(dictionary.added, std::vector<std::string>{"vantle"});
+    EXPECT_TRUE(isUserWord("vantle"));
     EXPECT_EQ(f.host.callsNamed("onDictionaryModified"),
               std::vector<std::string>{"onDictionaryModified(2,\"vantle\")"});
     EXPECT_TRUE(f.controller->getWordsInTemporaryDictionary().empty());
     // Switched off, nothing more is learned.
     f.controller->setAutoLeaning(false);
-    f.candidates.script("zorp", {"zorp"});
+    script(f, "zorp", {"zorp"});
     for (int i = 0; i < 3; ++i) {
         type(f, "zorp");
         space(f);

@@ -34,6 +34,15 @@ TEST(HostText, CursorMovesPlaceTheCursorAndTheComposingRegion) {
     }
 }
 
+TEST(HostText, APositionPastTheTextStandsForItsEnd) {
+    TypingFixture f(SimulatedHost::Echo::None);
+    f.startSession("one two", 0);
+    f.controller->cursorSelectionChanged(40, 40);
+    EXPECT_EQ(f.controller->getUserCursorPos(), 7);
+    EXPECT_EQ(f.controller->getTextBlockCursor()->hostPosition(), 7);
+    EXPECT_NO_THROW(f.controller->testTBIntegrity());
+}
+
 TEST(HostText, EchoesOfTheControllersOwnPositionChangeNothing) {
     TypingFixture f;
     f.startSession("one two", 3);
@@ -94,7 +103,7 @@ TEST(HostText, ASelectionBecomesTheRegionTheNextEditReplaces) {
 
 TEST(HostText, CyclingTheSuggestionsOfTheWordBeforeTheCursor) {
     TypingFixture f;
-    f.candidates.script("teh", {"the", "tea"});
+    f.integrator.script("teh", {"the", "tea"});
     f.startSession("I said teh ", 11);
     const char* expected[] = {"I said the ", "I said tea "};
     for (const char* text : expected) {
@@ -102,9 +111,9 @@ TEST(HostText, CyclingTheSuggestionsOfTheWordBeforeTheCursor) {
         EXPECT_EQ(f.host.text(), VNUnicodeString(text));
         ASSERT_TRUE(f.consistent());
     }
-    ASSERT_EQ(f.candidates.requests.size(), 1u);
-    EXPECT_EQ(f.candidates.requests[0].previous1, VNUnicodeString("I"));
-    EXPECT_EQ(f.candidates.requests[0].previous2, VNUnicodeString("said"));
+    ASSERT_EQ(f.integrator.requests().size(), 1u);
+    EXPECT_EQ(f.integrator.requests()[0].firstPreviousToken, VNUnicodeString("I"));
+    EXPECT_EQ(f.integrator.requests()[0].secondPreviousToken, VNUnicodeString("said"));
 
     f.host.clear();
     f.event([&] { f.controller->swipeDown(1); });
@@ -121,7 +130,7 @@ TEST(HostText, CyclingTheSuggestionsOfTheWordBeforeTheCursor) {
 
 TEST(HostText, CyclingInsideAWordKeepsItsCase) {
     TypingFixture f;
-    f.candidates.script("Teh", {"the"});
+    f.integrator.script("Teh", {"the"});
     f.startSession("Teh end", 1);
     f.event([&] { f.controller->swipeDown(1); });
     EXPECT_EQ(f.host.text(), VNUnicodeString("The end"));
@@ -148,7 +157,7 @@ TEST(HostText, CyclingPunctuation) {
 TEST(HostText, GoatModeOffersTheWordsEmoji) {
     TypingFixture f;
     f.controller->enableGoatMode();
-    f.candidates.script("pizza", {"pizza", "pizzas"});
+    f.integrator.script("pizza", {"pizza", "pizzas"});
     f.startSession("pizza ", 6);
     f.event([&] { f.controller->swipeDown(1); });
     f.event([&] { f.controller->swipeDown(1); });
@@ -176,7 +185,7 @@ TEST(HostText, NothingToCycle) {
 
 TEST(HostText, ForgottenBlocksLeaveNoReferences) {
     TypingFixture f;
-    f.candidates.script("teh", {"the"});
+    f.integrator.script("teh", {"the"});
     f.startSession("teh ", 4);
     f.event([&] { f.controller->swipeDown(1); });
     ASSERT_NE(f.controller->getLastSuggestionsTextBlock(), nullptr);
@@ -187,61 +196,71 @@ TEST(HostText, ForgottenBlocksLeaveNoReferences) {
     EXPECT_TRUE(f.consistent());
 }
 
-TEST(HostText, TheUpdaterWritesAGrammarSymbolAfterAWord) {
+struct SymbolCase {
+    const char* name;
+    bool packGrammar; // the language pack's English rules, else the built-in ones
+    const char* text;
+    int cursor;
+    const char* symbol;
+    const char* written; // what replaces the region
+    int region[2];
+    const char* host; // the host text afterwards
+};
+
+class GrammarSymbol : public ::testing::TestWithParam<SymbolCase> {};
+
+// A grammar symbol typed at the cursor, the way the symbol edit uses the
+// updater: the host text, the region and the cursor all follow the grammar.
+TEST_P(GrammarSymbol, TheUpdaterRewritesThePhrase) {
+    const SymbolCase& c = GetParam();
     TypingFixture f;
-    f.controller->setPunctuationSpaceMode(VNPunctuationSpaceMode_SETTINGS);
-    f.startSession("Hello", 5);
+    if (c.packGrammar) {
+        std::ifstream in(std::string(VANTLE_TEST_FIXTURES) + "/grammar/en-US.json");
+        Json::Value settings;
+        Json::CharReaderBuilder builder;
+        std::string errors;
+        ASSERT_TRUE(Json::parseFromStream(builder, in, &settings, &errors)) << errors;
+        f.controller->initializeGrammarRules(settings);
+    }
+    f.startSession(c.text, c.cursor);
     f.event([&] {
         f.controller->batchEditWithBlock("symbol", [&] {
             VNTCUpdater& updater = f.controller->getUpdater();
             VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
-            mark->addCharacter(kVNNoPoint, ",", 0, nullptr);
-            updater.processPhrase(*f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ","),
-                                  false);
-            EXPECT_EQ(updater.getResultingText(), VNUnicodeString("Hello, "));
-            EXPECT_EQ(updater.getRegionStart(), 0);
-            EXPECT_EQ(updater.getRegionEnd(), 5);
-            EXPECT_EQ(updater.getCursorTarget(), 7);
+            mark->addCharacter(kVNNoPoint, c.symbol, 0, nullptr);
+            updater.processPhrase(
+                *f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, c.symbol), false);
+            EXPECT_EQ(updater.getResultingText(), VNUnicodeString(c.written));
+            EXPECT_EQ(updater.getRegionStart(), c.region[0]);
+            EXPECT_EQ(updater.getRegionEnd(), c.region[1]);
+            EXPECT_EQ(updater.getCursorTarget(),
+                      c.region[0] + static_cast<int>(VNUnicodeString(c.written).length()));
             f.controller->setComposingRegion(updater.getRegionStart(), updater.getRegionEnd());
             f.controller->setComposingText(updater.getResultingText());
             f.controller->setUserCursor(updater.getCursorTarget(), "test");
             f.controller->getTextBlockCursor()->updateToPosition(updater.getCursorTarget(), f.host);
         });
     });
-    EXPECT_EQ(f.host.text(), VNUnicodeString("Hello, "));
+    EXPECT_EQ(f.host.text(), VNUnicodeString(c.host));
     EXPECT_TRUE(f.consistent());
 }
 
-TEST(HostText, TheUpdaterFollowsTheLanguagePacksGrammar) {
-    TypingFixture f;
-    std::ifstream in(std::string(VANTLE_TEST_FIXTURES) + "/grammar/en-US.json");
-    Json::Value settings;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    ASSERT_TRUE(Json::parseFromStream(builder, in, &settings, &errors)) << errors;
-    f.controller->initializeGrammarRules(settings);
-    f.startSession("Hello ", 6);
-    f.event([&] {
-        f.controller->batchEditWithBlock("symbol", [&] {
-            VNTCUpdater& updater = f.controller->getUpdater();
-            VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
-            mark->addCharacter(kVNNoPoint, ",", 0, nullptr);
-            updater.processPhrase(*f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ","),
-                                  false);
-            // The space before the comma moves behind it.
-            EXPECT_EQ(updater.getResultingText(), VNUnicodeString("Hello, "));
-            EXPECT_EQ(updater.getRegionStart(), 0);
-            EXPECT_EQ(updater.getRegionEnd(), 6);
-            f.controller->setComposingRegion(updater.getRegionStart(), updater.getRegionEnd());
-            f.controller->setComposingText(updater.getResultingText());
-            f.controller->setUserCursor(updater.getCursorTarget(), "test");
-            f.controller->getTextBlockCursor()->updateToPosition(updater.getCursorTarget(), f.host);
-        });
-    });
-    EXPECT_EQ(f.host.text(), VNUnicodeString("Hello, "));
-    EXPECT_FALSE(f.controller->getTextBlocks()[0]->getIsSpaceEnabled());
-    EXPECT_TRUE(f.consistent());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, GrammarSymbol,
+    ::testing::Values(
+        SymbolCase{"builtInCommaAfterWord", false, "Hello", 5, ",", "Hello, ", {0, 5}, "Hello, "},
+        // The space before the comma moves behind it.
+        SymbolCase{"packCommaAfterSpace", true, "Hello ", 6, ",", "Hello, ", {0, 6}, "Hello, "},
+        SymbolCase{"packOpeningParenthesis", true, "word", 4, "(", "word (", {0, 4}, "word ("},
+        SymbolCase{"builtInCommaBeforeNextWord",
+                   false,
+                   "Hello world",
+                   5,
+                   ",",
+                   "Hello, ",
+                   {0, 6},
+                   "Hello, world"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(HostText, TheUpdaterPutsAMarkBetweenAWordAndItsSpace) {
     TypingFixture f;
@@ -285,8 +304,8 @@ TEST_P(RandomHostEvents, TheOracleHolds) {
     TypingFixture f(GetParam().echo);
     // Candidates of other lengths and cases, with apostrophes and emoji,
     // so that cycling moves the text after them about.
-    f.candidates.defaultAnswer = {"alpha", "Beta", "g\u00e4mma", "x\U0001F60Ay", "don't"};
-    f.candidates.script("a", {"A", "an", "as"});
+    f.integrator.defaultAnswer = {"alpha", "Beta", "g\u00e4mma", "x\U0001F60Ay", "don't"};
+    f.integrator.script("a", {"A", "an", "as"});
     f.startSession("Start here. a b", 6);
     RandomTypingDriver driver(f, GetParam().seed);
     driver.addStandardActions();

@@ -9,6 +9,9 @@
 #include "TypingFixture.h"
 #include "VNConsistencyChecker.h"
 #include "VNException.h"
+#include "VNKeyTapRecognizer.h"
+#include "VNKeyboard.h"
+#include "VNTapsToWords.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
 
@@ -100,7 +103,7 @@ TEST(TypingController, SelectionChangesDuringABatchApplyOnceAfterIt) {
 
 TEST(TypingController, AHostThatEchoesInsideComposingTextIsHandledAfterTheEdit) {
     TypingFixture f(SimulatedHost::Echo::Immediate);
-    f.candidates.script("teh", {"the", "tea"});
+    f.integrator.script("teh", {"the", "tea"});
     f.startSession("teh ", 4);
     f.host.clear();
     f.event([&] { f.controller->swipeDown(1); });
@@ -134,29 +137,36 @@ TEST(TypingController, SessionsMirrorTheHostAndEndOnOneEmptyBlock) {
     EXPECT_EQ(f.controller->getTextBlockCursor()->getIndexInTextBlock(), 2);
 }
 
-TEST(TypingController, EndingASessionFeedsTheNoiseEstimateWithRealWords) {
+// Ends a session holding one finished block per entry (its shown text typed
+// at the key centres, or without points) and answers how many words the
+// key-tap recognizer's noise estimate took in.
+float wordsLearnt(bool updateNoise, std::initializer_list<std::pair<const char*, bool>> words) {
     TypingFixture f;
+    auto search = std::make_shared<VNTapsToWords>(f.integrator.getKeyboard(), f.languageData);
+    f.integrator.setTapsToWords(search);
+    f.controller->setUpdateNoiseEstimation(updateNoise);
     f.startSession("", 0);
-    auto add = [&](const char* corrected, bool withPoints) {
+    for (const auto& [text, withPoints] : words) {
         auto* block = f.controller->getTextBlockCursor()->getCurrentTextBlock();
-        if (withPoints) block->getRequest().setPoints({{1, 1}, {2, 2}});
-        block->setCorrectedText(corrected);
+        VNUnicodeString shown(text);
+        std::vector<CGPoint> points;
+        for (int i = 0; withPoints && i < static_cast<int>(shown.length()); ++i)
+            points.push_back(f.integrator.getKeyboard()->getPointForChar(
+                shown.lowerCaseString().graphemeAtIndex(i), kVNKeyboardIDQWERTY));
+        block->getRequest().setPoints(points);
+        block->setCorrectedText(shown);
         block->setIsSpaceEnabled(true);
         f.controller->getTextBlockCursor()->closeBlockAndAssignNew();
-    };
-    add("word", true);
-    add("aaA", true); // one letter repeated
-    add("nopoints", false);
+    }
     f.controller->endTypingSession();
-    EXPECT_EQ(f.candidates.noiseUpdates, std::vector<VNUnicodeString>{"word"});
+    return search->getKeyTapRecognizer()->noiseEstimation().acceptedWords;
+}
 
-    TypingFixture off;
-    off.controller->setUpdateNoiseEstimation(false);
-    off.startSession("", 0);
-    off.controller->getTextBlockCursor()->getCurrentTextBlock()->setCorrectedText("word");
-    off.controller->getTextBlockCursor()->getCurrentTextBlock()->getRequest().setPoints({{1, 1}});
-    off.controller->endTypingSession();
-    EXPECT_TRUE(off.candidates.noiseUpdates.empty());
+TEST(TypingController, EndingASessionFeedsTheNoiseEstimateWithRealWords) {
+    EXPECT_EQ(wordsLearnt(true, {{"word", true}}), 1);
+    // A repeated letter, a single letter and a word without points teach nothing.
+    EXPECT_EQ(wordsLearnt(true, {{"aaA", true}, {"I", true}, {"nopoints", false}}), 0);
+    EXPECT_EQ(wordsLearnt(false, {{"word", true}}), 0);
 }
 
 TEST(TypingController, Modes) {

@@ -18,7 +18,7 @@ VNTextBlock* blockAt(TypingFixture& f, size_t i) {
 
 TEST(TypingDeletion, TheBackspaceKeyAfterASpaceRemovesOnlyTheSpace) {
     TypingFixture f;
-    f.candidates.script("hello", {"hello"});
+    script(f, "hello", {"hello"});
     f.startSession("", 0);
     type(f, "hello");
     space(f);
@@ -37,7 +37,7 @@ TEST(TypingDeletion, TheBackspaceKeyAfterASpaceRemovesOnlyTheSpace) {
 
 TEST(TypingDeletion, ASwipeLeftAfterAWordDeletesTheWord) {
     TypingFixture f;
-    f.candidates.script("there", {"there"});
+    script(f, "there", {"there"});
     f.startSession("Hi ", 3);
     type(f, "there");
     space(f);
@@ -99,7 +99,7 @@ TEST(TypingDeletion, TheLastGraphemeOfAWordTakesItsSpaceAlong) {
 
 TEST(TypingDeletion, ADeletedWordShownWithAnotherCandidateIsRemembered) {
     TypingFixture f;
-    f.candidates.script("teh", {"the", "ten"});
+    script(f, "teh", {"the", "ten"});
     f.controller->setCapitalizationMode(VNCapitalizationMode_NONE);
     f.startSession("", 0);
     type(f, "teh");
@@ -108,7 +108,7 @@ TEST(TypingDeletion, ADeletedWordShownWithAnotherCandidateIsRemembered) {
     EXPECT_EQ(f.controller->getLastDeletedWord().utf8String(), "teh");
     EXPECT_EQ(f.controller->getLastDeletedWordEntered().utf8String(), "the");
     // A word shown as typed leaves the record as it was.
-    f.candidates.script("ok", {"ok"});
+    script(f, "ok", {"ok"});
     type(f, "ok");
     space(f);
     swipeLeft(f);

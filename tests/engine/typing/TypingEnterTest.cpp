@@ -5,6 +5,7 @@
 
 #include "TypingFixture.h"
 #include "TypingGestures.h"
+#include "VNAsyncDawgManager.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
 
@@ -30,7 +31,7 @@ class EnterAfterAWord : public ::testing::TestWithParam<EnterCase> {};
 TEST_P(EnterAfterAWord, EndsTheWordTheWayTheFieldAsks) {
     const EnterCase& c = GetParam();
     TypingFixture f;
-    f.candidates.script("hi", {"hi"});
+    script(f, "hi", {"hi"});
     f.controller->setFieldAction(static_cast<VNFieldAction>(c.fieldAction));
     f.controller->setCorrectionMode(c.correction);
     f.startSession("", 0);
@@ -52,6 +53,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Hi\n", 3},
                       EnterCase{"emoticon", 6, VNCorrectionMode_NORMAL, "Hi 😊 ", 6}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TypingEnter, ASendFieldSpeaksTheWordAndTheNewLine) {
+    TypingFixture f;
+    script(f, "hi", {"hi"});
+    f.controller->setVoiceFeedback(true);
+    f.startSession("", 0);
+    type(f, "hi");
+    f.host.clear();
+    enter(f);
+    EXPECT_EQ(f.host.callsNamed("onSpeak").back(), "onSpeak(\"Hi, new line\")");
+}
 
 TEST(TypingEnter, OnAnEmptyBlockTypesALineOfItsOwn) {
     TypingFixture f;
@@ -97,41 +109,54 @@ struct DictionaryCase {
     bool inMain;
     bool inUser;
     const char* event;
+    bool userWordAfter;
 };
 
 class DictionaryEdits : public ::testing::TestWithParam<DictionaryCase> {};
 
 TEST_P(DictionaryEdits, FollowWhereTheWordIsKnown) {
     const DictionaryCase& c = GetParam();
+    clearUserWords();
     TypingFixture f;
-    RecordingUserDictionary dictionary(f.candidates);
-    f.controller->setUserDictionary(&dictionary);
-    if (c.inMain) f.candidates.mainWords.insert(VNUnicodeString(c.typed).lowerCaseString());
-    if (c.inUser) f.candidates.userWords.insert(VNUnicodeString(c.typed).lowerCaseString());
+    const std::string lower = VNUnicodeString(c.typed).lowerCaseString().utf8String();
+    if (c.inMain) knowMainWords(f, {lower});
+    if (c.inUser) VNAsyncDawgManager::shared().addWord(lower);
     f.startSession(c.typed, static_cast<int>(VNUnicodeString(c.typed).length()));
     f.host.clear();
     f.controller->addRemoveFromDictionary(blockAt(f, 0));
     std::vector<std::string> expected;
     if (*c.event) expected.push_back(c.event);
     EXPECT_EQ(f.host.callsNamed("onDictionaryModified"), expected);
+    EXPECT_EQ(isUserWord(lower), c.userWordAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, DictionaryEdits,
-    ::testing::Values(
-        // An unknown word is added, in lower case.
-        DictionaryCase{"unknown", "Vantle", false, false, "onDictionaryModified(0,\"vantle\")"},
-        DictionaryCase{"userWord", "vantle", false, true, "onDictionaryModified(1,\"vantle\")"},
-        DictionaryCase{"mainWord", "hello", true, false, ""},
-        DictionaryCase{"punctuationFirst", ".net", false, false, ""},
-        DictionaryCase{"emojiFirst", "🔥x", false, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Words, DictionaryEdits,
+                         ::testing::Values(
+                             // An unknown word is added, in lower case.
+                             DictionaryCase{"unknown", "Vantle", false, false,
+                                            "onDictionaryModified(0,\"vantle\")", true},
+                             DictionaryCase{"userWord", "vantle", false, true,
+                                            "onDictionaryModified(1,\"vantle\")", false},
+                             DictionaryCase{"mainWord", "hello", true, false, "", false},
+                             DictionaryCase{"punctuationFirst", ".net", false, false, "", false},
+                             DictionaryCase{"emojiFirst", "🔥x", false, false, "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TypingEnter, TheCaseTheUserChoseIsKept) {
+    clearUserWords();
+    TypingFixture f;
+    f.startSession("", 0);
+    f.event([&] { f.controller->shiftPressed("test", true); }); // off again
+    f.event([&] { f.controller->shiftPressed("test", true); });
+    type(f, "ibm");
+    f.controller->addRemoveFromDictionary(blockAt(f, 0));
+    EXPECT_TRUE(isUserWord("Ibm"));
+}
 
 TEST(TypingEnter, SettlingOnTheTypedWordTogglesItInTheUserDictionary) {
+    clearUserWords();
     TypingFixture f;
-    RecordingUserDictionary dictionary(f.candidates);
-    f.controller->setUserDictionary(&dictionary);
-    f.candidates.script("vantle", {"vantage", "mantle"});
+    script(f, "vantle", {"vantage", "mantle"});
     f.controller->setCapitalizationMode(VNCapitalizationMode_NONE);
     f.startSession("", 0);
     type(f, "vantle");
@@ -140,44 +165,29 @@ TEST(TypingEnter, SettlingOnTheTypedWordTogglesItInTheUserDictionary) {
     // Back to the word as typed: it is added.
     f.event([&] { f.controller->swipeUp(1); });
     ASSERT_EQ(hostText(f), "vantle ");
-    EXPECT_EQ(dictionary.added, std::vector<std::string>{"vantle"});
+    EXPECT_TRUE(isUserWord("vantle"));
     // Away and back again: now a user word, it is removed.
     f.event([&] { f.controller->swipeDown(1); });
     f.event([&] { f.controller->swipeUp(1); });
-    EXPECT_EQ(dictionary.removed, std::vector<std::string>{"vantle"});
+    EXPECT_FALSE(isUserWord("vantle"));
     EXPECT_EQ(f.host.callsNamed("onDictionaryModified"),
               (std::vector<std::string>{"onDictionaryModified(0,\"vantle\")",
                                         "onDictionaryModified(1,\"vantle\")"}));
     EXPECT_TRUE(f.consistent());
 }
 
-TEST(TypingEnter, RemovingFindsTheStoredFormWhateverItsCase) {
+TEST(TypingEnter, RemovingTakesTheFormTheLookupFound) {
+    clearUserWords();
+    VNAsyncDawgManager::shared().addWord("vantle");
     TypingFixture f;
-    RecordingUserDictionary dictionary(f.candidates);
-    f.controller->setUserDictionary(&dictionary);
-    f.candidates.userWords.insert("Vantle");
-    f.startSession("vantle", 6);
+    // With caps lock the word is looked up as typed and found in lower case.
+    f.controller->setCapitalizationMode(VNCapitalizationMode_ALL_CHARACTERS);
+    f.startSession("VANTLE", 6);
     f.host.clear();
     f.controller->addRemoveFromDictionary(blockAt(f, 0));
-    EXPECT_EQ(dictionary.removed, std::vector<std::string>{"Vantle"});
+    EXPECT_FALSE(isUserWord("vantle"));
     EXPECT_EQ(f.host.callsNamed("onDictionaryModified"),
-              std::vector<std::string>{"onDictionaryModified(1,\"vantle\")"});
-}
-
-TEST(TypingEnter, ARemovalThatRemovesNothingIsNotReported) {
-    struct NothingStored : VNUserDictionary {
-        bool addWord(const VNUnicodeString&) override { return false; }
-        std::vector<VNUnicodeString> removeWord(const VNUnicodeString&, bool) override {
-            return {};
-        }
-    } dictionary;
-    TypingFixture f;
-    f.controller->setUserDictionary(&dictionary);
-    f.candidates.userWords.insert("vantle");
-    f.startSession("vantle", 6);
-    f.host.clear();
-    f.controller->addRemoveFromDictionary(blockAt(f, 0));
-    EXPECT_TRUE(f.host.callsNamed("onDictionaryModified").empty());
+              std::vector<std::string>{"onDictionaryModified(1,\"VANTLE\")"});
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 namespace {
 
 using vantle::test::RandomTypingDriver;
-using vantle::test::RecordingUserDictionary;
 using vantle::test::SimulatedHost;
 using vantle::test::TypingFixture;
 
@@ -23,13 +22,11 @@ class RandomGestures : public ::testing::TestWithParam<GestureCase> {};
 
 TEST_P(RandomGestures, TheOracleHolds) {
     TypingFixture f(GetParam().echo);
-    RecordingUserDictionary dictionary(f.candidates);
-    f.controller->setUserDictionary(&dictionary);
-    f.candidates.defaultAnswer = {"hello", "help", "hole"};
-    f.candidates.script("a", {"A", "an", "as"});
-    f.candidates.script("ab", {"of the", "about"});
-    f.candidates.script("be", {"be", "bee", "been"});
-    f.candidates.mainWords = {"hello", "help", "be"};
+    f.integrator.defaultAnswer = {"hello", "help", "hole"};
+    vantle::test::gestures::script(f, "a", {"A", "an", "as"});
+    vantle::test::gestures::script(f, "ab", {"of the", "about"});
+    vantle::test::gestures::script(f, "be", {"be", "bee", "been"});
+    vantle::test::gestures::knowMainWords(f, {"hello", "help", "be"});
     f.controller->setPunctuationSpaceMode(VNPunctuationSpaceMode_SETTINGS);
     if (GetParam().englishRules) vantle::test::gestures::useEnglishPunctuationRules(f);
     f.startSession("Start here. a b", 6);

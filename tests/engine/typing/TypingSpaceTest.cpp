@@ -27,7 +27,7 @@ std::vector<std::string> utf8(const std::vector<VNUnicodeString>& list) {
 
 TEST(TypingSpace, CorrectsTheWordInTheCaseTypedAndKeepsItsCandidates) {
     TypingFixture f;
-    f.candidates.script("helo", {"hello", "help"});
+    script(f, "helo", {"hello", "help"});
     f.startSession("", 0);
     type(f, "helo");
     f.host.clear();
@@ -38,8 +38,8 @@ TEST(TypingSpace, CorrectsTheWordInTheCaseTypedAndKeepsItsCandidates) {
     EXPECT_EQ(f.host.callsNamed("onSetComposingRegion").front(), "onSetComposingRegion(0,4)");
     EXPECT_EQ(f.host.callsNamed("onSetComposingText"),
               std::vector<std::string>{"onSetComposingText(\"Hello \")"});
-    ASSERT_EQ(f.candidates.requests.size(), 1u);
-    EXPECT_EQ(f.candidates.requests[0].points.size(), 4u);
+    ASSERT_EQ(f.integrator.requests().size(), 1u);
+    EXPECT_EQ(f.integrator.requests()[0].points.size(), 4u);
     // The ended word keeps its candidates, the typed text first, for cycling.
     VNTextBlock* word = blockAt(f, 0);
     EXPECT_EQ(utf8(word->getSuggestions()), (std::vector<std::string>{"Helo", "hello", "help"}));
@@ -61,7 +61,7 @@ class KeepsTheTypedWord : public ::testing::TestWithParam<KeepCase> {};
 TEST_P(KeepsTheTypedWord, AndOnlyAddsASpace) {
     const KeepCase& c = GetParam();
     TypingFixture f;
-    f.candidates.defaultAnswer = {"replaced"};
+    f.integrator.defaultAnswer = {"replaced"};
     f.controller->setTextFieldType(c.fieldType);
     f.controller->setCapitalizationMode(VNCapitalizationMode_NONE);
     f.startSession("", 0);
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TypingSpace, ADeliberateSpaceInsideAWordSplitsIt) {
     TypingFixture f;
-    f.candidates.script("he", {"he", "hey"});
+    script(f, "he", {"he", "hey"});
     f.startSession("hello there", 2);
     f.host.clear();
     space(f, 0);
@@ -104,7 +104,7 @@ TEST(TypingSpace, ADeliberateSpaceInsideAWordSplitsIt) {
 
 TEST(TypingSpace, AFlingInsideAWordCorrectsTheWholeWord) {
     TypingFixture f;
-    f.candidates.script("helo", {"hello"});
+    script(f, "helo", {"hello"});
     f.startSession("helo", 2);
     space(f, 1);
     EXPECT_EQ(hostText(f), "hello ");
@@ -114,7 +114,7 @@ TEST(TypingSpace, AFlingInsideAWordCorrectsTheWholeWord) {
 
 TEST(TypingSpace, AWordCorrectedBeforeOnlyGetsItsSpace) {
     TypingFixture f;
-    f.candidates.script("helo", {"hello"});
+    script(f, "helo", {"hello"});
     f.startSession("", 0);
     type(f, "helo");
     space(f);
@@ -122,13 +122,13 @@ TEST(TypingSpace, AWordCorrectedBeforeOnlyGetsItsSpace) {
     ASSERT_EQ(hostText(f), "Hello");
     space(f);
     EXPECT_EQ(hostText(f), "Hello ");
-    EXPECT_EQ(f.candidates.requests.size(), 1u);
+    EXPECT_EQ(f.integrator.requests().size(), 1u);
     EXPECT_TRUE(f.consistent());
 }
 
 TEST(TypingSpace, WithoutAutoCorrectionOnlyASpaceIsTyped) {
     TypingFixture f;
-    f.candidates.script("helo", {"hello"});
+    script(f, "helo", {"hello"});
     f.controller->setCorrectionMode(VNCorrectionMode_NO_AUTOCORRECTION);
     f.startSession("", 0);
     type(f, "helo");
@@ -145,7 +145,7 @@ TEST(TypingSpace, WithoutAutoCorrectionOnlyASpaceIsTyped) {
 TEST(TypingSpace, ASpaceOnAnEmptyBlockTypesPunctuation) {
     TypingFixture f;
     useEnglishPunctuationRules(f);
-    f.candidates.script("hi", {"hi"});
+    script(f, "hi", {"hi"});
     f.startSession("", 0);
     type(f, "hi");
     space(f);
@@ -168,14 +168,14 @@ TEST(TypingSpace, AfterAGluedMarkTheSpaceGoesBehindIt) {
     space(f);
     EXPECT_EQ(hostText(f), "Hi, ");
     EXPECT_EQ(f.host.cursor(), 4);
-    EXPECT_EQ(f.candidates.requests.size(), 0u);
+    EXPECT_EQ(f.integrator.requests().size(), 0u);
     EXPECT_TRUE(f.consistent());
 }
 
 TEST(TypingSpace, OnTheNumbersPageASpaceAfterPunctuationAsksForTheLetters) {
     TypingFixture f;
     f.startSession("Hi, ", 4);
-    f.candidates.activeKeyboard = kNumbers;
+    showPage(f, kNumbers);
     f.host.clear();
     space(f);
     EXPECT_EQ(f.host.callsNamed("onChangeKeyboardLayout").front(), "onChangeKeyboardLayout(1)");
@@ -192,7 +192,7 @@ TEST(TypingSpace, SettingASpaceFlagThatIsAlreadySetSendsNothing) {
 
 TEST(TypingSpace, ATwoWordCandidateBecomesTwoBlocksWhenEdited) {
     TypingFixture f;
-    f.candidates.script("ab", {"of the"});
+    script(f, "ab", {"of the"});
     f.startSession("", 0);
     type(f, "ab");
     space(f);

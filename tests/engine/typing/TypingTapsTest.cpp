@@ -4,6 +4,7 @@
 
 #include "TypingFixture.h"
 #include "TypingGestures.h"
+#include "VNKeyboard.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
 
@@ -25,7 +26,7 @@ TEST(TypingTaps, LettersBuildOneComposingWordWithoutRecognition) {
     EXPECT_EQ(f.host.cursor(), 4);
     EXPECT_EQ(f.host.editorState.composingStart, 0);
     EXPECT_EQ(f.host.editorState.composingEnd, 4);
-    EXPECT_TRUE(f.candidates.requests.empty());
+    EXPECT_TRUE(f.integrator.requests().empty());
     // The sentence start shifts the first letter only.
     EXPECT_EQ(f.host.callsNamed("onCaseChanged"), std::vector<std::string>{"onCaseChanged(false)"});
     EXPECT_EQ(count(f.host, "onBeginBatchEdit"), 4);
@@ -36,10 +37,13 @@ TEST(TypingTaps, LettersBuildOneComposingWordWithoutRecognition) {
 
 TEST(TypingTaps, KeyStringsAreMappedBeforeTheyAreTyped) {
     TypingFixture f;
-    f.candidates.keys[{42, 50}] = "q";
+    CGPoint q = f.integrator.getKeyboard()->getPointForChar("q", kVNKeyboardIDQWERTY);
     f.startSession("", 0);
     // No character: the nearest key of the page.
-    f.event([&] { f.controller->sendPoint(42, 50, 1, 0, VNUnicodeString()); });
+    f.event([&] {
+        f.controller->sendPoint(static_cast<float>(q.x), static_cast<float>(q.y), 1, 0,
+                                VNUnicodeString());
+    });
     EXPECT_EQ(hostText(f), "Q");
     // A combining mark on its dotted circle types the mark alone.
     type(f, "\u25CC\u0301");
@@ -123,14 +127,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SymbolTaps,
 TEST(TypingTaps, PunctuationClosesTheWordAndCorrectsItFirst) {
     TypingFixture f;
     useEnglishPunctuationRules(f);
-    f.candidates.script("helo", {"hello", "help"});
+    script(f, "helo", {"hello", "help"});
     f.startSession("", 0);
     type(f, "helo");
     type(f, ".", kNumbers);
     EXPECT_EQ(hostText(f), "Hello. ");
     EXPECT_EQ(f.host.cursor(), 7);
-    ASSERT_EQ(f.candidates.requests.size(), 2u); // the word, then the mark's candidates
-    EXPECT_EQ(f.candidates.requests[0].text, VNUnicodeString("Helo"));
+    ASSERT_EQ(f.integrator.requests().size(), 2u); // the word, then the mark's candidates
+    EXPECT_EQ(f.integrator.requests()[0].text, VNUnicodeString("Helo"));
     EXPECT_TRUE(blockAt(f, 1)->getIsPunctuationInside());
     EXPECT_TRUE(f.consistent());
     // The sentence ended: the next letter is a capital.
@@ -243,7 +247,7 @@ TEST(TypingTaps, ALanguageWithoutCapitalsNeverShiftsButShiftStillToggles) {
 
 TEST(TypingTaps, TheSpaceBarStateIsSentOnlyWhenItChanges) {
     TypingFixture f;
-    f.candidates.script("hello", {"hello"});
+    script(f, "hello", {"hello"});
     f.startSession("", 0);
     type(f, "hello");
     f.host.clear();
