@@ -11,18 +11,18 @@
 
 namespace {
 
-// A block spec: text, then flags: '+' a trailing space, 'p' punctuation,
+// A block, written short: text, then flags: '+' a trailing space, 'p' punctuation,
 // 'S' symbols, 'e' emoji.
-struct Spec {
+struct BlockShape {
     const char* text;
     const char* flags;
 };
 
 struct Blocks {
     std::vector<VNTextBlock*> blocks;
-    Blocks(std::initializer_list<Spec> specs) : Blocks(std::vector<Spec>(specs)) {}
-    explicit Blocks(const std::vector<Spec>& specs) {
-        for (const Spec& s : specs) {
+    Blocks(std::initializer_list<BlockShape> shapes) : Blocks(std::vector<BlockShape>(shapes)) {}
+    explicit Blocks(const std::vector<BlockShape>& shapes) {
+        for (const BlockShape& s : shapes) {
             auto* b = new VNTextBlock();
             b->setTextEntered(s.text);
             std::string f = s.flags;
@@ -53,7 +53,7 @@ struct Blocks {
 
 struct PositionCase {
     const char* name;
-    std::vector<Spec> specs;
+    std::vector<BlockShape> shapes;
     int position;
     const char* expected; // blocks afterwards, cursor block in brackets
     int offset;
@@ -63,7 +63,7 @@ class UpdateToPosition : public ::testing::TestWithParam<PositionCase> {};
 
 TEST_P(UpdateToPosition, PlacesTheCursor) {
     const PositionCase& c = GetParam();
-    Blocks model(c.specs);
+    Blocks model(c.shapes);
     vantle::test::RecordingListener listener;
     VNTextBlockCursor cursor(model.blocks, nullptr, 0, 0);
     cursor.updateToPosition(c.position, listener);
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CleanCase {
     const char* name;
-    std::vector<Spec> specs;
+    std::vector<BlockShape> shapes;
     const char* expected;
 };
 
@@ -105,7 +105,7 @@ class CleanUpTextBlocks : public ::testing::TestWithParam<CleanCase> {};
 
 TEST_P(CleanUpTextBlocks, DropsEmptyBlocks) {
     const CleanCase& c = GetParam();
-    Blocks model(c.specs);
+    Blocks model(c.shapes);
     int retired = 0;
     VNTextBlockCursor cursor(model.blocks, nullptr, 0, 0, [&](VNTextBlock*) { ++retired; });
     size_t before = model.blocks.size();
