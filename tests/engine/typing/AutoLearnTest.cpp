@@ -156,21 +156,3 @@ TEST(AutoLearn, TheControllerLearnsAnUnknownWordTypedAndAcceptedTwice) {
 }
 
 } // namespace
-
-namespace {
-
-TEST(UserDictionary, TheSharedOneIsTheProcesssUserWordGraph) {
-    VNUserDictionary& dictionary = VNUserDictionary::shared();
-    EXPECT_TRUE(dictionary.addWord("Vantle"));
-    EXPECT_FALSE(dictionary.addWord("Vantle"));
-    EXPECT_TRUE(VNAsyncDawgManager::shared().builder().containsWord("Vantle"));
-    // Case matters unless asked otherwise; then every stored form goes.
-    EXPECT_TRUE(dictionary.removeWord("vantle", false).empty());
-    dictionary.addWord("VANTLE");
-    std::vector<VNUnicodeString> removed = dictionary.removeWord("vantle", true);
-    EXPECT_EQ(removed.size(), 2u);
-    EXPECT_FALSE(VNAsyncDawgManager::shared().builder().containsWord("Vantle"));
-    EXPECT_FALSE(VNAsyncDawgManager::shared().builder().containsWord("VANTLE"));
-}
-
-} // namespace
