@@ -4,7 +4,9 @@
 // and the loading that turns a language-pack file into a ready engine.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <json/value.h>
@@ -67,6 +69,9 @@ public:
     VNUnicodeString getLanguagePackVersion() const;
 
 private:
+    // Internal units per platform unit in x and y, in single precision; none
+    // (and, when warn is set, the warning) without a platform size.
+    std::optional<std::pair<float, float>> conversionRatios(bool warn) const;
     void initialize();
     void readKeyboardList();
     void chooseAndLoadKeyboard(VNUnicodeString requested);
