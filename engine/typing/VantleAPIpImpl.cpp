@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include <json/value.h>
 
@@ -13,7 +15,6 @@
 #include "VNDawg.h"
 #include "VNException.h"
 #include "VNFile.h"
-#include "VNIntegratorCandidateSource.h"
 #include "VNKeyTapRecognizer.h"
 #include "VNKeyboard.h"
 #include "VNKeys.h"
@@ -69,16 +70,14 @@ VantleAPIpImpl::VantleAPIpImpl(VantleListenerInterface& listener) : listener_(li
     integrator_ = std::make_unique<SystemsIntegrator>(languageData_);
     dataCollector_ =
         std::make_shared<VNDataCollector>(listener_, VantleAPI::getWritableDataDirectory());
-    candidateSource_ = std::make_unique<VNIntegratorCandidateSource>(*integrator_);
-    typingController_ = std::make_shared<VNTypingController>(listener_, candidateSource_.get(),
+    typingController_ = std::make_shared<VNTypingController>(listener_, integrator_.get(),
                                                              languageData_, dataCollector_);
 }
 
 VantleAPIpImpl::~VantleAPIpImpl() {
-    // The controller points into the integrator (through the candidate
-    // source) and into the language data: it goes first.
+    // The controller points into the integrator and the language data: it
+    // goes first.
     typingController_.reset();
-    candidateSource_.reset();
     integrator_.reset();
 }
 
@@ -232,31 +231,27 @@ void VantleAPIpImpl::loadLanguageData(const Json::Value& settings) {
 
 // --- Points ------------------------------------------------------------------
 
-namespace {
-void warnNoKeyboardSize() {
-    std::printf("WARNING: no keyboard size set. You need to call "
-                "VantleAPI::setPlatformKeyboardSize(float width, float height)\n");
+std::optional<std::pair<float, float>> VantleAPIpImpl::conversionRatios(bool warn) const {
+    if (platformWidth_ == 0 || platformHeight_ == 0) {
+        if (warn)
+            std::printf("WARNING: no keyboard size set. You need to call "
+                        "VantleAPI::setPlatformKeyboardSize(float width, float height)\n");
+        return std::nullopt;
+    }
+    return std::pair{static_cast<float>(internalWidth_) / static_cast<float>(platformWidth_),
+                     static_cast<float>(internalHeight_) / static_cast<float>(platformHeight_)};
 }
-} // namespace
 
 CGPoint VantleAPIpImpl::platformToInternal(CGPoint point, bool warn) const {
-    if (platformWidth_ == 0 || platformHeight_ == 0) {
-        if (warn) warnNoKeyboardSize();
-        return point;
-    }
-    float rx = static_cast<float>(internalWidth_) / static_cast<float>(platformWidth_);
-    float ry = static_cast<float>(internalHeight_) / static_cast<float>(platformHeight_);
-    return {point.x * rx, point.y * ry};
+    auto ratios = conversionRatios(warn);
+    if (!ratios) return point;
+    return {point.x * ratios->first, point.y * ratios->second};
 }
 
 CGPoint VantleAPIpImpl::internalToPlatform(CGPoint point, bool warn) const {
-    if (platformWidth_ == 0 || platformHeight_ == 0) {
-        if (warn) warnNoKeyboardSize();
-        return point;
-    }
-    float rx = static_cast<float>(internalWidth_) / static_cast<float>(platformWidth_);
-    float ry = static_cast<float>(internalHeight_) / static_cast<float>(platformHeight_);
-    return {point.x / rx, point.y / ry};
+    auto ratios = conversionRatios(warn);
+    if (!ratios) return point;
+    return {point.x / ratios->first, point.y / ratios->second};
 }
 
 void VantleAPIpImpl::setPlatformKeyboardSize(float width, float height) {

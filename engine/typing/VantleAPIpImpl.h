@@ -4,7 +4,9 @@
 // and the loading that turns a language-pack file into a ready engine.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <json/value.h>
@@ -17,7 +19,6 @@ class SystemsIntegrator;
 class VantleListenerInterface;
 class VNDataCollector;
 class VNFile;
-class VNIntegratorCandidateSource;
 class VNResourceArchive;
 class VNTypingController;
 
@@ -68,6 +69,9 @@ public:
     VNUnicodeString getLanguagePackVersion() const;
 
 private:
+    // Internal units per platform unit in x and y, in single precision; none
+    // (and, when warn is set, the warning) without a platform size.
+    std::optional<std::pair<float, float>> conversionRatios(bool warn) const;
     void initialize();
     void readKeyboardList();
     void chooseAndLoadKeyboard(VNUnicodeString requested);
@@ -78,8 +82,6 @@ private:
     VNUnicodeString defaultKeyboardName_;
     VantleListenerInterface& listener_;
     std::unique_ptr<SystemsIntegrator> integrator_;
-    // The controller's window on the integrator; outlives the controller.
-    std::unique_ptr<VNIntegratorCandidateSource> candidateSource_;
     std::shared_ptr<VNTypingController> typingController_;
     std::shared_ptr<VNDataCollector> dataCollector_;
     double internalWidth_ = 320;

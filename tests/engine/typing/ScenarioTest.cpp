@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "FacadeTestSupport.h"
+#include "VantleAPIpImpl.h"
 
 namespace vantle::test {
 namespace {
@@ -56,6 +57,18 @@ protected:
     FacadeFixture f;
     size_t taps = 0;
 };
+
+TEST_F(Scenario, TheBundledPackLoads) {
+    VantleAPIpImpl& engine = f.api.implementation();
+    EXPECT_TRUE(engine.isLoaded());
+    EXPECT_EQ(engine.getLanguageData().languageIndex, 13); // en-US
+    EXPECT_EQ(engine.getDefaultKeyboardName(), VNUnicodeString("QWERTY"));
+    EXPECT_EQ(engine.getLayoutMemberName(), "keyboards/keyboard-Android-QWERTY.txt.xxx");
+    EXPECT_FALSE(engine.getLanguageData().punctuations.empty());
+    for (const char* word : {"the", "weather", "Monday", "don't"})
+        EXPECT_TRUE(f.api.knowsWord(word)) << word;
+    EXPECT_FALSE(f.api.knowsWord("qzxv"));
+}
 
 TEST_F(Scenario, ImpreciseTapsOfOrdinaryWordsComeOutRight) {
     for (const char* word : {"the", "weather", "is", "nice", "today", "and", "we", "are", "going",
