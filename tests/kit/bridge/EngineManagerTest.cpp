@@ -9,6 +9,7 @@
 #include <VantleSettingsManager.h>
 
 #include <fstream>
+#include <random>
 
 namespace vantle::test {
 namespace {
@@ -74,6 +75,71 @@ TEST_F(KeyboardTest, ComposingTextReplacesExactlyItsRegion) {
         EXPECT_EQ(document->keyboardEdits().deletions, c.deletions) << c.name;
         EXPECT_EQ(manager->lastDocumentContext(), document->text()) << c.name;
         settle();
+    }
+}
+
+// Any region the host can reach, in any text: what is outside the region
+// stays, the region becomes the new text, and the cursor keeps its place
+// relative to the region's end.
+TEST_F(KeyboardTest, ReplacementsOfRandomRegionsTouchNothingElse) {
+    const std::vector<std::u16string> clusters = {u"a",
+                                                  u"b",
+                                                  u" ",
+                                                  u"e\u0301",
+                                                  u"\U0001F600",
+                                                  u"\U0001F1EB\U0001F1F7",
+                                                  u"\U0001F469\u200D\U0001F4BB",
+                                                  u"\u00E9"};
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n)(random); };
+    auto text = [&](int count, std::vector<int>* bounds) {
+        std::u16string out;
+        if (bounds) bounds->push_back(0);
+        for (int i = 0; i < count; ++i) {
+            out += clusters[static_cast<size_t>(pick(static_cast<int>(clusters.size()) - 1))];
+            if (bounds) bounds->push_back(static_cast<int>(out.size()));
+        }
+        return out;
+    };
+    start();
+    for (int round = 0; round < 150; ++round) {
+        std::vector<int> bounds;
+        const std::u16string field = text(pick(8), &bounds);
+        const int last = static_cast<int>(bounds.size()) - 1;
+        const int from = pick(last), to = from + pick(last - from), cursor = pick(last);
+        const TextRange region{bounds[static_cast<size_t>(from)],
+                               bounds[static_cast<size_t>(to)] - bounds[static_cast<size_t>(from)]};
+        const int at = bounds[static_cast<size_t>(cursor)];
+        std::u16string replacement = text(pick(4), nullptr);
+        if (pick(3) == 0) replacement += u" ";
+
+        document->setText(VNUnicodeString(field).utf8String(), {at, 0});
+        settle();
+        manager->storeComposingRangeStart(region.location, region.end());
+        manager->replaceComposingText(VNUnicodeString(replacement));
+        settle();
+
+        const std::u16string expected = field.substr(0, static_cast<size_t>(region.location)) +
+                                        replacement +
+                                        field.substr(static_cast<size_t>(region.end()));
+        const std::string context =
+            "field <" + VNUnicodeString(field).utf8String() + "> cursor " + std::to_string(at) +
+            " region " + std::to_string(region.location) + "+" + std::to_string(region.length) +
+            " replacement <" + VNUnicodeString(replacement).utf8String() + ">";
+        ASSERT_EQ(document->units(), expected) << context;
+        const int afterRegion = at - region.end();
+        const bool movesBack =
+            afterRegion < 0 && !replacement.empty() && replacement.back() != u' ';
+        const int expectedCursor = region.location + static_cast<int>(replacement.size()) +
+                                   (afterRegion >= 0 || movesBack ? afterRegion : 0);
+        // Moved back by UTF-16 units into the new text, the cursor may land
+        // inside a surrogate pair, which the host never allows.
+        int cursorAfter = std::max(expectedCursor, 0);
+        if (cursorAfter > 0 && cursorAfter < static_cast<int>(expected.size()) &&
+            expected[static_cast<size_t>(cursorAfter)] >= 0xDC00 &&
+            expected[static_cast<size_t>(cursorAfter)] <= 0xDFFF)
+            --cursorAfter;
+        ASSERT_EQ(document->selection().location, cursorAfter) << context;
     }
 }
 
