@@ -22,7 +22,8 @@ void VNTypingController::repairCursorIntegrity(const char* gesture, float veloci
     } catch (const Vantle::TBCursorIntegrityError& error) {
         std::string report = std::string("Generated at ") + gesture + "(" +
                              std::to_string(velocity) + ")\n" + error.message() + "\n";
-        // The block dump quotes typed text, which only a debug build shows.
+        // The block dump quotes typed text: it goes along only with debug
+        // output on.
         if (debugOutput()) report += displayString(false, false);
         if (withEvents && dataCollector) {
             report += std::string("Data Collecting ? ") +
@@ -40,7 +41,8 @@ void VNTypingController::repairCursorIntegrity(const char* gesture, float veloci
 
 void VNTypingController::setLastDeletedWord(const VNTextBlock* block) {
     // Only a word shown with another candidate than the first is worth
-    // remembering; the names are the other way round on purpose.
+    // remembering: lastDeletedWord keeps what was typed, lastDeletedWordEntered
+    // what was shown.
     if (block->getSuggestionIndex() < 1) return;
     lastDeletedWord = block->getTextEntered();
     lastDeletedWordEntered = block->getText();

@@ -219,7 +219,7 @@ TEST(TypingSpace, SplittingBeyondTheTextIsRefused) {
     EXPECT_EQ(f.controller->getTextBlocks().size(), 1u);
 }
 
-struct BlockSpec {
+struct BlockPlan {
     const char* text;
     bool space;
     bool punctuation;
@@ -228,23 +228,23 @@ struct BlockSpec {
 // Puts blocks into the model that the parser would never make (a word and
 // an "'s" mark apart, two words without a space), with the host holding
 // their text and the cursor in block `at` at `offset`.
-void setBlocks(TypingFixture& f, std::vector<BlockSpec> specs, int at, int offset) {
+void setBlocks(TypingFixture& f, std::vector<BlockPlan> plan, int at, int offset) {
     f.startSession("", 0);
     VNTextBlockCursor* cursor = f.controller->getTextBlockCursor();
     std::vector<VNTextBlock*>& blocks = cursor->getTextBlocks();
     VNUnicodeString text;
     int position = 0;
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < plan.size(); ++i) {
         VNTextBlock* block = i == 0 ? blocks.front() : new VNTextBlock();
         if (i > 0) blocks.push_back(block);
-        block->setTextEntered(specs[i].text);
-        if (specs[i].punctuation) {
-            block->setCorrectedText(specs[i].text);
+        block->setTextEntered(plan[i].text);
+        if (plan[i].punctuation) {
+            block->setCorrectedText(plan[i].text);
             block->setIsPunctuationInside(true);
         }
-        block->setIsSpaceEnabled(specs[i].space);
+        block->setIsSpaceEnabled(plan[i].space);
         if (static_cast<int>(i) == at) position = static_cast<int>(text.length()) + offset;
-        text += VNUnicodeString(specs[i].text) + (specs[i].space ? " " : "");
+        text += VNUnicodeString(plan[i].text) + (plan[i].space ? " " : "");
     }
     cursor->set(blocks[static_cast<size_t>(at)], offset);
     f.controller->setUserCursor(position, "test");
@@ -289,6 +289,17 @@ TEST(TypingSpace, MergeJoinsTwoWordsAndKeepsTheSecondsSpace) {
     EXPECT_FALSE(f.controller->mergeTextBlocksCheck());
     setBlocks(f, {{"ab", false, false}, {",", false, true}}, 0, 2);
     EXPECT_FALSE(f.controller->mergeTextBlocksCheck());
+    EXPECT_TRUE(f.consistent());
+}
+
+TEST(TypingSpace, ACursorComingToRestJoinsAWordLeftInTwoPieces) {
+    TypingFixture f;
+    setBlocks(f, {{"ab", false, false}, {"cd", true, false}, {"ef", true, false}}, 2, 2);
+    f.userMovesCursor(1);
+    ASSERT_EQ(f.controller->getTextBlocks().size(), 2u);
+    EXPECT_EQ(blockAt(f, 0)->getText().utf8String(), "abcd");
+    EXPECT_EQ(f.controller->getTextBlockCursor()->getIndexInTextBlock(), 1);
+    EXPECT_EQ(f.controller->getTextFromTextBlocks().utf8String(), "abcd ef ");
     EXPECT_TRUE(f.consistent());
 }
 
