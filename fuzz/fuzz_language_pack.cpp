@@ -1,6 +1,6 @@
 // A language pack whose text members are arbitrary, loaded through the
 // engine facade as the keyboard loads one: loading may fail only with an
-// engine exception, and a pack that loads must type a word.
+// engine exception, and a pack that loads must type words into a host field.
 //
 // The input is cut at each 0xFF byte into, in order: the keyboard list, the
 // layout of the keyboard named "QWERTY", the common layout, the legacy
@@ -15,29 +15,11 @@
 
 #include "FuzzFile.h"
 #include "PackWriter.h"
+#include "Typist.h"
 #include "VNException.h"
 #include "VantleAPI.h"
-#include "VantleListenerInterface.h"
 
 namespace {
-
-class QuietHost : public VantleListenerInterface {
-public:
-    void onSetComposingText(VNUnicodeString) override {}
-    void onSetComposingRegion(int, int) override {}
-    void onChangeSelection(int, int) override {}
-    VNExternalEditorState onRequestEditorState() override { return {}; }
-    void onSpeak(const VNUnicodeString&) override {}
-    void onBeginBatchEdit() override {}
-    void onEndBatchEdit() override {}
-    void onCaseChanged(bool) override {}
-    void onCapitalizationModeChanged(VNCapitalizationMode) override {}
-    void onMessageReceived(VNMessageType, const VNUnicodeString&) override {}
-    void onDictionaryModified(VNDictionaryChangeEvent, const VNUnicodeString&) override {}
-    void onReceiveSuggestions(const std::vector<VNUnicodeString>&, int,
-                              VNSuggestionsType) override {}
-    void onSelectedSuggestionChanged(int) override {}
-};
 
 const char* const kMembers[] = {"keyboards/keyboard_list.txt.xxx",
                                 "keyboards/keyboard-Android-QWERTY.txt.xxx",
@@ -78,22 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     std::string path = fuzzInputPath(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    QuietHost host;
-    VantleAPI api(host);
+    vantle::tools::Typist typist;
     try {
-        api.setResourceFile(path.c_str(), "");
-        api.loadResources();
+        typist.load(path);
     } catch (const Vantle::Exception&) {
         return 0;
     }
-    api.setPlatformKeyboardSize(320, 216);
-    api.startTypingSession(false);
-    for (const auto& [character, point] : api.getKeymapForKeyboard(kVNKeyboardIDQWERTY, false)) {
-        api.sendTap(static_cast<float>(point.x), static_cast<float>(point.y), 0, 0, "");
-        if (character.length() > 3) break;
-    }
-    api.space(1.0f);
-    api.backspace(1.0f);
-    api.endTypingSession();
+    vantle::tools::TapNoise noise(size);
+    typist.startText();
+    for (const char* word : {"hello", "it's"})
+        typist.typeWord(word, 8, noise);
+    typist.api().backspace(1.0f);
+    typist.api().endTypingSession();
     return 0;
 }
