@@ -10,7 +10,8 @@ type_bin=$root/build/release/tools/type/vantle-type
 
 cat <<INTRO
 Vantle demo: each sentence is typed as taps that land near, not on, the keys
-(noise of 0.4 key widths), one swipe right after each word.
+(noise of 0.4 key widths unless --noise says otherwise), one swipe right
+after each word.
 
 INTRO
 "$type_bin" --host "$@" <<'SENTENCES'

@@ -231,6 +231,9 @@ void VNTypingController::applySelectionChange(int start, int end) {
         // region, so deleting it in the host removes exactly the selected text.
         setComposingRegion(std::min(start, end), std::max(start, end));
     } else {
+        // With the cursor at rest, a word left in two pieces by an earlier
+        // edit joins up again, as does a word with a following "'s".
+        if (!mergeTextBlocksCheck()) apostropheSmergeCheck();
         underlineCurrentTextBlock(false);
     }
     ignoreNextCursorUpdateCount = 0;

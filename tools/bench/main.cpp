@@ -82,7 +82,12 @@ Options parseOptions(int argc, char** argv) {
     return o;
 }
 
-std::vector<std::vector<VNUnicodeString>> loadPhrases(const Options& o) {
+struct Phrases {
+    std::vector<std::string> lines; // each with at least one word
+    size_t words = 0;
+};
+
+Phrases loadPhrases(const Options& o) {
     std::string error;
     std::vector<std::string> lines;
     if (o.phrasesFile) {
@@ -101,19 +106,23 @@ std::vector<std::vector<VNUnicodeString>> loadPhrases(const Options& o) {
             std::exit(1);
         }
     }
-    std::vector<std::vector<VNUnicodeString>> phrases;
-    for (size_t i = 0; i < lines.size() && (!o.limit || phrases.size() < *o.limit); ++i) {
-        std::vector<VNUnicodeString> words;
+    // Phrases stay UTF-8 text until they are typed, so that the process's
+    // peak memory is the engine's rather than the phrase set's.
+    Phrases phrases;
+    for (size_t i = 0; i < lines.size() && (!o.limit || phrases.lines.size() < *o.limit); ++i) {
+        size_t count = 0;
         try {
-            words = vantle::tools::phraseWords(VNUnicodeString(lines[i]));
+            count = vantle::tools::phraseWords(VNUnicodeString(lines[i])).size();
         } catch (const std::exception& e) {
             std::cerr << "vantle-bench: phrase " << i + 1 << " is not UTF-8 text: " << e.what()
                       << "\n";
             std::exit(1);
         }
-        if (!words.empty()) phrases.push_back(std::move(words));
+        if (count == 0) continue;
+        phrases.lines.push_back(std::move(lines[i]));
+        phrases.words += count;
     }
-    if (phrases.empty()) {
+    if (phrases.lines.empty()) {
         std::cerr << "vantle-bench: no phrase with a word to type\n";
         std::exit(1);
     }
@@ -141,12 +150,11 @@ private:
 
 int main(int argc, char** argv) {
     Options options = parseOptions(argc, argv);
-    std::vector<std::vector<VNUnicodeString>> phrases = loadPhrases(options);
+    Phrases phrases = loadPhrases(options);
 
     BenchReport report;
-    report.phrases = phrases.size();
-    for (const auto& words : phrases)
-        report.words += words.size();
+    report.phrases = phrases.lines.size();
+    report.words = phrases.words;
 
     for (size_t level = 0; level < options.noise.size(); ++level) {
         LevelTally tally;
@@ -163,11 +171,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         const double sigma = tally.sigma * typist.keyWidth();
-        Progress progress(tally.sigma, phrases.size());
-        for (size_t p = 0; p < phrases.size(); ++p) {
+        Progress progress(tally.sigma, phrases.lines.size());
+        for (size_t p = 0; p < phrases.lines.size(); ++p) {
             // The same phrase gets the same deviates at every level, scaled.
             TapNoise noise(TapNoise::derive(options.seed, p, 0));
-            const std::vector<VNUnicodeString>& reference = phrases[p];
+            const std::vector<VNUnicodeString> reference =
+                vantle::tools::phraseWords(VNUnicodeString(phrases.lines[p]));
             std::vector<VNUnicodeString> baseline;
             size_t top3 = 0;
             typist.startText();

@@ -292,4 +292,15 @@ TEST(TypingSpace, MergeJoinsTwoWordsAndKeepsTheSecondsSpace) {
     EXPECT_TRUE(f.consistent());
 }
 
+TEST(TypingSpace, ACursorComingToRestJoinsAWordLeftInTwoPieces) {
+    TypingFixture f;
+    setBlocks(f, {{"ab", false, false}, {"cd", true, false}, {"ef", true, false}}, 2, 2);
+    f.userMovesCursor(1);
+    ASSERT_EQ(f.controller->getTextBlocks().size(), 2u);
+    EXPECT_EQ(blockAt(f, 0)->getText().utf8String(), "abcd");
+    EXPECT_EQ(f.controller->getTextBlockCursor()->getIndexInTextBlock(), 1);
+    EXPECT_EQ(f.controller->getTextFromTextBlocks().utf8String(), "abcd ef ");
+    EXPECT_TRUE(f.consistent());
+}
+
 } // namespace
