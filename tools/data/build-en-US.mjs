@@ -263,6 +263,10 @@ function main() {
   const words = new Map(); // lower -> count
   for (const [w, c] of standard) words.set(w, c);
   for (const [w, c] of larger) if (!words.has(w)) words.set(w, Math.max(1, Math.round(c * k1)));
+  // Possessives of letters and two-letter abbreviations ("O's", "SE's") are
+  // hardly ever typed, yet the apostrophe costs no tap, so they would match
+  // the taps of common two-letter words ("is", "us"): they stay out.
+  for (const w of [...words.keys()]) if (/^[a-z]{1,2}'s$/.test(w) && !isContraction(w)) words.delete(w);
   // SCOWL's contractions join where neither list carries them, when the
   // corpus shows them in use (SCOWL also lists "rec'd" and "h'm").
   const inUse = (w) => isContraction(w) && !words.has(w) && (corpusCount.get(w) || 0) > 0;
