@@ -67,16 +67,20 @@ void VantleAPIManager::_reloadResources(const std::filesystem::path& path) {
     _loadAPIResourceFile(path);
 }
 
+void VantleAPIManager::applyFixedEngineSettings(VantleAPI& api) {
+    api.setCorrectionMode(VNCorrectionMode_NORMAL);
+    api.setPunctuationSpaceMode(VNPunctuationSpaceMode_SETTINGS);
+    api.setSpaceBreaksEnabled(true);
+    api.setDeleteMode(VNDeleteMode_FAST);
+    api.setKeyDistanceNE(18.0f, 10.4608f);
+    api.setKeyDistance2NE(2.84181f, 17.879f);
+    api.setRotationNE(0.0f, 0.0139626f); // 0.8 degree
+}
+
 void VantleAPIManager::_loadAPIResourceFile(const std::filesystem::path& path) {
     api_->setResourceFile(path.c_str(), VNUnicodeString(""));
     api_->loadResources();
-    api_->setCorrectionMode(VNCorrectionMode_NORMAL);
-    api_->setPunctuationSpaceMode(VNPunctuationSpaceMode_SETTINGS);
-    api_->setSpaceBreaksEnabled(true);
-    api_->setDeleteMode(VNDeleteMode_FAST);
-    api_->setKeyDistanceNE(18.0f, 10.4608f);
-    api_->setKeyDistance2NE(2.84181f, 17.879f);
-    api_->setRotationNE(0.0f, 0.0139626f); // 0.8 degree
+    applyFixedEngineSettings(*api_);
 }
 
 bool VantleAPIManager::loadAPIForLanguage(const std::string& language,

@@ -37,6 +37,10 @@ public:
     VantleAPIManager(const VantleAPIManager&) = delete;
     VantleAPIManager& operator=(const VantleAPIManager&) = delete;
 
+    // The engine settings the keyboard fixes after every load; tools that
+    // type through the bare facade apply the same ones.
+    static void applyFixedEngineSettings(VantleAPI& api);
+
     VantleAPIManagerDelegate* client() const { return fsClient_; }
     void setClient(VantleAPIManagerDelegate* client) { fsClient_ = client; }
 

@@ -7,6 +7,7 @@
 #include "VNTextBlock.h"
 #include "VNTypingController.h"
 #include "VantleAPI.h"
+#include "VantleAPIManager.h"
 #include "VantleAPIpImpl.h"
 
 namespace vantle::tools {
@@ -57,14 +58,7 @@ std::chrono::duration<double, std::milli> Typist::load(const std::string& packPa
     auto start = std::chrono::steady_clock::now();
     api_->setResourceFile(packPath.c_str(), "");
     api_->loadResources();
-    // The fixed settings the keyboard applies after every load.
-    api_->setCorrectionMode(VNCorrectionMode_NORMAL);
-    api_->setPunctuationSpaceMode(VNPunctuationSpaceMode_SETTINGS);
-    api_->setSpaceBreaksEnabled(true);
-    api_->setDeleteMode(VNDeleteMode_FAST);
-    api_->setKeyDistanceNE(18.0f, 10.4608f);
-    api_->setKeyDistance2NE(2.84181f, 17.879f);
-    api_->setRotationNE(0.0f, 0.0139626f);
+    VantleAPIManager::applyFixedEngineSettings(*api_);
     auto elapsed = std::chrono::steady_clock::now() - start;
     // Taps are given in the engine's own keyboard space.
     api_->setPlatformKeyboardSize(320, 216);
