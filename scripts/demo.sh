@@ -11,13 +11,15 @@ type_bin=$root/build/release/tools/type/vantle-type
 cat <<INTRO
 Vantle demo: each sentence is typed as taps that land near, not on, the keys
 (noise of 0.4 key widths unless --noise says otherwise), one swipe right
-after each word.
+after each word; punctuation marks come from the symbols page and bring
+their own spacing.
 
 INTRO
 "$type_bin" --host "$@" <<'SENTENCES'
 the weather is nice today and we are going to the beach
 please call me when you get home tonight
 i think we should meet for lunch on friday
-thank you for the lovely flowers
+thank you for the lovely flowers, they made my day.
+are you coming to the party on saturday?
 my brother is moving to a new apartment next week
 SENTENCES

@@ -147,6 +147,7 @@ public:
 private:
     void word(const std::string& text) {
         const VNUnicodeString word(text);
+        bool endsWithMark = false;
         for (int i = 0; i < static_cast<int>(word.length());) {
             const int length = word.lengthOfNextGraphemeAt(i);
             const VNUnicodeString character(
@@ -154,9 +155,16 @@ private:
             i += length;
             auto key = centres_.find(character.lowerCaseString());
             if (key == centres_.end()) {
-                // A character of another page goes in as the key's own text.
-                manager_.apiManager().sendTapPoint({0, 0}, character.utf8String());
-                plain_ += character.utf8String();
+                // A character of another page goes in as the key's own text,
+                // typed from the symbols page as a person would; apostrophes
+                // and hyphens join words, so they stay on the letter page.
+                const std::string text = character.utf8String();
+                const bool joinsWords = text == "'" || text == "-";
+                if (!joinsWords) manager_.setActiveKeyboardID(kVNKeyboardIDSymbols);
+                manager_.apiManager().sendTapPoint({0, 0}, text);
+                if (!joinsWords) manager_.setActiveKeyboardID(kVNKeyboardIDQWERTY);
+                endsWithMark = !joinsWords;
+                plain_ += text;
             } else {
                 const double sigma = noiseWidths_ * keyWidth_;
                 const CGPoint point{key->second.x + noise_.gaussian() * sigma,
@@ -165,11 +173,15 @@ private:
                               .getNearestCharForPoint(point, kVNKeyboardIDQWERTY)
                               .utf8String();
                 manager_.handlePoint(point);
+                endsWithMark = false;
             }
             settle();
         }
-        manager_.handleSpace(1.0f);
         plain_ += " ";
+        // A mark that ends a word brings its own space (the punctuation
+        // rules place it); a swipe right there would type the mark again.
+        if (endsWithMark) return;
+        manager_.handleSpace(1.0f);
         settle();
     }
 

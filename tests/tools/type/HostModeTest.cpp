@@ -41,6 +41,18 @@ TEST(VantleTypeHost, PrintsTheHostFieldAfterTapsSwipesCursorMovesAndOutsideEdits
                                         "  host field:     Well, friends Good morning"}));
 }
 
+TEST(VantleTypeHost, MarksAreTypedFromTheSymbolsPageAndBringTheirOwnSpace) {
+    TempDir home;
+    ::setenv("VANTLE_HOME", home.path().c_str(), 1);
+    int status = -1;
+    const std::vector<std::string> lines =
+        run({"--host", "--noise", "0", "hello there. how are you, my friend? i don't know"},
+            &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "  host field:     Hello there. How are you, my friend? I don't know");
+}
+
 TEST(VantleTypeHost, AMissingPackIsAClearError) {
     int status = -1;
     run({"--host", "--pack", "/nonexistent/pack.jet", "x"}, &status);
