@@ -267,6 +267,12 @@ function main() {
   // hardly ever typed, yet the apostrophe costs no tap, so they would match
   // the taps of common two-letter words ("is", "us"): they stay out.
   for (const w of [...words.keys()]) if (/^[a-z]{1,2}'s$/.test(w) && !isContraction(w)) words.delete(w);
+  // The same goes for the rarer two-letter abbreviations ("mt", "ob", "lb"):
+  // two taps fit them as well as "my" or "on", and nobody taps them as words.
+  // Interjections and the like stay.
+  const SHORT_WORDS_KEPT = new Set(['ad', 'ah', 'aw', 'eh', 'er', 'ex', 'ha', 'hi', 'hm', 'id', 'lo',
+    'ma', 'mm', 'oh', 'ok', 'ow', 'ox', 'pa', 'sh', 'uh', 'um', 'ya', 'ye', 'yo']);
+  for (const [w, c] of [...words]) if (/^[a-z]{2}$/.test(w) && c < 20000000 && !SHORT_WORDS_KEPT.has(w)) words.delete(w);
   // SCOWL's contractions join where neither list carries them, when the
   // corpus shows them in use (SCOWL also lists "rec'd" and "h'm").
   const inUse = (w) => isContraction(w) && !words.has(w) && (corpusCount.get(w) || 0) > 0;
