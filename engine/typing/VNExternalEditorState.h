@@ -14,4 +14,11 @@ struct VNExternalEditorState {
 
     // One line for logs and error reports: text, composing pair, selection pair.
     VNUnicodeString displayString() const;
+
+    // What a host field does with new composing text: it replaces the
+    // composing region (an empty one at the cursor when there is none), the
+    // region then covers the new text, and the cursor keeps its place after
+    // the region, or its distance from the region's end inside it (unless
+    // the new text ends with a space, which the cursor follows).
+    void replaceComposingText(const VNUnicodeString& with);
 };

@@ -25,25 +25,7 @@ void SimulatedHost::clampRegion() {
 
 void SimulatedHost::onSetComposingText(VNUnicodeString text) {
     RecordingListener::onSetComposingText(text);
-    VNExternalEditorState& s = editorState;
-    if (s.composingStart < 0) {
-        s.composingStart = s.composingEnd = s.selectionStart;
-    }
-    clampRegion();
-    const int start = s.composingStart;
-    const int end = s.composingEnd;
-    const int newLength = static_cast<int>(text.length());
-    int cursor = s.selectionStart;
-    if (cursor >= end) {
-        cursor += newLength - (end - start);
-    } else if (cursor >= start) {
-        bool endsWithSpace = newLength > 0 && text[text.length() - 1] == u' ';
-        cursor =
-            endsWithSpace ? start + newLength : std::max(start, start + newLength - (end - cursor));
-    }
-    s.text = replaced(s.text, start, end, text);
-    s.composingEnd = start + newLength;
-    s.selectionStart = s.selectionEnd = cursor;
+    editorState.replaceComposingText(text);
     selectionMoved();
 }
 

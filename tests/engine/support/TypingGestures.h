@@ -52,6 +52,11 @@ inline void useEnglishPunctuationRules(TypingFixture& f) {
 #endif
 
 // The host's text as UTF-8, so that failures show it.
+// The controller's i-th text block.
+inline VNTextBlock* blockAt(TypingFixture& f, size_t i) {
+    return f.controller->getTextBlocks().at(i);
+}
+
 inline std::string hostText(const TypingFixture& f) {
     return f.host.text().utf8String();
 }

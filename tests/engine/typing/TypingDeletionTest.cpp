@@ -12,10 +12,6 @@ namespace {
 using namespace vantle::test;
 using namespace vantle::test::gestures;
 
-VNTextBlock* blockAt(TypingFixture& f, size_t i) {
-    return f.controller->getTextBlocks().at(i);
-}
-
 TEST(TypingDeletion, TheBackspaceKeyAfterASpaceRemovesOnlyTheSpace) {
     TypingFixture f;
     script(f, "hello", {"hello"});

@@ -14,10 +14,6 @@ namespace {
 using namespace vantle::test;
 using namespace vantle::test::gestures;
 
-VNTextBlock* blockAt(TypingFixture& f, size_t i) {
-    return f.controller->getTextBlocks().at(i);
-}
-
 struct EnterCase {
     const char* name;
     int fieldAction;

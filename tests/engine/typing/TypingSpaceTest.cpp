@@ -14,10 +14,6 @@ namespace {
 using namespace vantle::test;
 using namespace vantle::test::gestures;
 
-VNTextBlock* blockAt(TypingFixture& f, size_t i) {
-    return f.controller->getTextBlocks().at(i);
-}
-
 std::vector<std::string> utf8(const std::vector<VNUnicodeString>& list) {
     std::vector<std::string> out;
     for (const VNUnicodeString& s : list)

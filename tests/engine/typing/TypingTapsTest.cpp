@@ -13,10 +13,6 @@ namespace {
 using namespace vantle::test;
 using namespace vantle::test::gestures;
 
-VNTextBlock* blockAt(TypingFixture& f, size_t i) {
-    return f.controller->getTextBlocks().at(i);
-}
-
 TEST(TypingTaps, LettersBuildOneComposingWordWithoutRecognition) {
     TypingFixture f;
     f.startSession("", 0);

@@ -11,27 +11,7 @@ void TypingHost::replace(int start, int end, const VNUnicodeString& with) {
 }
 
 void TypingHost::onSetComposingText(VNUnicodeString text) {
-    VNExternalEditorState& s = state_;
-    const int length = static_cast<int>(s.text.length());
-    if (s.composingStart < 0) s.composingStart = s.composingEnd = s.selectionStart;
-    const int start = std::clamp(s.composingStart, 0, length);
-    const int end = std::clamp(s.composingEnd, start, length);
-    const int newLength = static_cast<int>(text.length());
-    // The cursor keeps its place after the region's text when it stood
-    // after the region, and its distance from the region's end inside it
-    // (unless the new text ends with a space, which the cursor follows).
-    int cursor = s.selectionStart;
-    if (cursor >= end) {
-        cursor += newLength - (end - start);
-    } else if (cursor >= start) {
-        bool endsWithSpace = newLength > 0 && text[text.length() - 1] == u' ';
-        cursor =
-            endsWithSpace ? start + newLength : std::max(start, start + newLength - (end - cursor));
-    }
-    replace(start, end, text);
-    s.composingStart = start;
-    s.composingEnd = start + newLength;
-    s.selectionStart = s.selectionEnd = cursor;
+    state_.replaceComposingText(text);
     owesNotice_ = true;
 }
 
