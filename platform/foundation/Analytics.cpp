@@ -43,13 +43,15 @@ void JsonLinesAnalyticsSink::append(const std::string& line) {
 }
 
 void JsonLinesAnalyticsSink::sendEvent(std::string_view category, std::string_view action,
-                                       std::string_view label, std::int64_t value) {
-    append(json::serialize(Value(Dictionary{{"type", "event"},
-                                            {"time", secondsNow()},
-                                            {"category", category},
-                                            {"action", action},
-                                            {"label", label},
-                                            {"value", value}})));
+                                       std::string_view label,
+                                       std::optional<std::int64_t> value) {
+    Dictionary hit{{"type", "event"},
+                   {"time", secondsNow()},
+                   {"category", category},
+                   {"action", action},
+                   {"label", label}};
+    if (value) hit.emplace("value", *value);
+    append(json::serialize(Value(std::move(hit))));
 }
 
 void JsonLinesAnalyticsSink::sendNonFatalError(std::string_view description,
@@ -66,7 +68,8 @@ void JsonLinesAnalyticsSink::sendScreenView(std::string_view screenName) {
 }
 
 void RecordingAnalyticsSink::sendEvent(std::string_view category, std::string_view action,
-                                       std::string_view label, std::int64_t value) {
+                                       std::string_view label,
+                                       std::optional<std::int64_t> value) {
     AnalyticsRecord r;
     r.kind = AnalyticsRecord::Kind::Event;
     r.category = category;

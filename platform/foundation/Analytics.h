@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,9 @@ namespace vantle {
 class AnalyticsSink {
 public:
     virtual ~AnalyticsSink() = default;
+    // An event's value is optional: some hits carry a label only.
     virtual void sendEvent(std::string_view category, std::string_view action,
-                           std::string_view label, std::int64_t value) = 0;
+                           std::string_view label, std::optional<std::int64_t> value) = 0;
     virtual void sendNonFatalError(std::string_view description, std::string_view className) = 0;
     virtual void sendScreenView(std::string_view screenName) = 0;
 
@@ -32,7 +34,7 @@ public:
 
     explicit JsonLinesAnalyticsSink(std::filesystem::path file);
     void sendEvent(std::string_view category, std::string_view action, std::string_view label,
-                   std::int64_t value) override;
+                   std::optional<std::int64_t> value) override;
     void sendNonFatalError(std::string_view description, std::string_view className) override;
     void sendScreenView(std::string_view screenName) override;
     const std::filesystem::path& file() const { return file_; }
@@ -47,7 +49,7 @@ struct AnalyticsRecord {
     enum class Kind { Event, NonFatalError, ScreenView };
     Kind kind = Kind::Event;
     std::string category, action, label; // events
-    std::int64_t value = 0;              // events
+    std::optional<std::int64_t> value;   // events
     std::string description, className;  // non-fatal errors
     std::string screenName;              // screen views
 };
@@ -55,7 +57,7 @@ struct AnalyticsRecord {
 class RecordingAnalyticsSink final : public AnalyticsSink {
 public:
     void sendEvent(std::string_view category, std::string_view action, std::string_view label,
-                   std::int64_t value) override;
+                   std::optional<std::int64_t> value) override;
     void sendNonFatalError(std::string_view description, std::string_view className) override;
     void sendScreenView(std::string_view screenName) override;
     std::vector<AnalyticsRecord> records() const;

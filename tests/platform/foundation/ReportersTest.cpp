@@ -27,8 +27,9 @@ TEST_F(ReportersTest, AnalyticsLinesAreOneJsonObjectEach) {
     sink.sendEvent("SR", "Keyboard Event", "com.vantle.event.swipedRight", 3);
     sink.sendNonFatalError("line one\nline two", "SomeClass");
     sink.sendScreenView("Menu");
+    sink.sendEvent("Failed", "Language Download", "de-DE", std::nullopt);
     std::vector<std::string> records = lines(test::readFile(sink.file()));
-    ASSERT_EQ(records.size(), 3u);
+    ASSERT_EQ(records.size(), 4u);
     std::optional<Value> event = json::parse(records[0]);
     ASSERT_TRUE(event);
     EXPECT_EQ(*event->find("category"), Value("SR"));
@@ -40,6 +41,10 @@ TEST_F(ReportersTest, AnalyticsLinesAreOneJsonObjectEach) {
     EXPECT_EQ(*error->find("description"), Value("line one\nline two"));
     EXPECT_EQ(*error->find("class"), Value("SomeClass"));
     EXPECT_EQ(*json::parse(records[2])->find("screen"), Value("Menu"));
+    std::optional<Value> labelOnly = json::parse(records[3]);
+    ASSERT_TRUE(labelOnly);
+    EXPECT_EQ(*labelOnly->find("label"), Value("de-DE"));
+    EXPECT_EQ(labelOnly->find("value"), nullptr) << "an event without a value carries none";
 }
 
 TEST_F(ReportersTest, RecordingSinkKeepsEverything) {
