@@ -54,8 +54,8 @@ MaybeError ManagedObjectContext::execute(std::string_view sql, std::vector<SqlVa
     if (!db) return noStore();
     pending_.push_back(Change{std::string(sql), std::move(parameters)});
     if (failed_)
-        return Error{kStoreErrorDomain, kStoreUnavailable,
-                     "The change waits for the next save", std::string(sql)};
+        return Error{kStoreErrorDomain, kStoreUnavailable, "The change waits for the next save",
+                     std::string(sql)};
     if (!open_) return apply();
     if (MaybeError failed = db->execute(pending_.back().sql, pending_.back().parameters)) {
         rollback();
@@ -65,8 +65,9 @@ MaybeError ManagedObjectContext::execute(std::string_view sql, std::vector<SqlVa
     return std::nullopt;
 }
 
-std::optional<std::vector<SqlRow>> ManagedObjectContext::query(
-    std::string_view sql, const std::vector<SqlValue>& parameters, Error* error) {
+std::optional<std::vector<SqlRow>>
+ManagedObjectContext::query(std::string_view sql, const std::vector<SqlValue>& parameters,
+                            Error* error) {
     SQLiteConnection* db = connection();
     if (!db) {
         if (error) *error = noStore();

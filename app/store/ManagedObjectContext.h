@@ -26,7 +26,7 @@
 
 namespace vantle {
 
-class ManagedObjectContext {
+class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectContext> {
 public:
     ManagedObjectContext() = default;
     ~ManagedObjectContext();

@@ -20,8 +20,8 @@ std::filesystem::path ManagedObjectModel::resourceFile(const std::filesystem::pa
     return paths::join(bundleDirectory, std::string(name) + ".json");
 }
 
-std::shared_ptr<const ManagedObjectModel> ManagedObjectModel::load(
-    const std::filesystem::path& file, Error* error) {
+std::shared_ptr<const ManagedObjectModel>
+ManagedObjectModel::load(const std::filesystem::path& file, Error* error) {
     Error readError;
     std::optional<std::string> bytes = fs::readFile(file, &readError);
     if (!bytes) {

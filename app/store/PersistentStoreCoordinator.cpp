@@ -15,7 +15,8 @@ Error storeError(std::int64_t code, std::string description, std::string reason)
 
 bool isDamage(const Error& error) {
     const auto primary = error.code & 0xff;
-    return error.domain == kSQLiteErrorDomain && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT);
+    return error.domain == kSQLiteErrorDomain &&
+           (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT);
 }
 
 } // namespace
@@ -38,8 +39,7 @@ std::optional<std::int64_t> PersistentStoreCoordinator::storeVersion(SQLiteConne
 MaybeError PersistentStoreCoordinator::addPersistentStore(const std::filesystem::path& file,
                                                           const StoreOptions& options) {
     if (connection_) return std::nullopt;
-    if (!model_)
-        return storeError(kStoreModelUnreadable, "The store has no model", file.string());
+    if (!model_) return storeError(kStoreModelUnreadable, "The store has no model", file.string());
     if (MaybeError folder = fs::createDirectory(file.parent_path(), true)) return folder;
 
     Error error;

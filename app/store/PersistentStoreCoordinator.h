@@ -27,7 +27,8 @@ public:
 
     // Opens the store at the path. On failure nothing is attached and the
     // file is left as it was found.
-    MaybeError addPersistentStore(const std::filesystem::path& file, const StoreOptions& options = {});
+    MaybeError addPersistentStore(const std::filesystem::path& file,
+                                  const StoreOptions& options = {});
 
     const std::shared_ptr<const ManagedObjectModel>& managedObjectModel() const { return model_; }
     bool hasStore() const { return connection_ != nullptr; }

@@ -30,8 +30,8 @@ std::unique_ptr<SQLiteConnection> SQLiteConnection::open(const std::filesystem::
                                nullptr);
     if (code != SQLITE_OK) {
         if (error)
-            *error = Error{kSQLiteErrorDomain, code,
-                           db ? sqlite3_errmsg(db) : sqlite3_errstr(code), file.string()};
+            *error = Error{kSQLiteErrorDomain, code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code),
+                           file.string()};
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -63,8 +63,9 @@ MaybeError SQLiteConnection::execute(std::string_view sql,
     return run(sql, parameters, nullptr);
 }
 
-std::optional<std::vector<SqlRow>> SQLiteConnection::query(
-    std::string_view sql, const std::vector<SqlValue>& parameters, Error* error) {
+std::optional<std::vector<SqlRow>> SQLiteConnection::query(std::string_view sql,
+                                                           const std::vector<SqlValue>& parameters,
+                                                           Error* error) {
     std::vector<SqlRow> rows;
     if (MaybeError failure = run(sql, parameters, &rows)) {
         if (error) *error = *failure;

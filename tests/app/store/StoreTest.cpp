@@ -78,17 +78,18 @@ TEST_F(StoreTest, AFreshStoreIsInWriteAheadModeAtTheBundledModelsVersion) {
     auto mode = db->query("PRAGMA journal_mode");
     ASSERT_TRUE(mode);
     EXPECT_EQ(sqlText(mode->front().front()), "wal");
-    auto columns = db->query("SELECT name, \"notnull\", dflt_value FROM pragma_table_info('badge')");
+    auto columns =
+        db->query("SELECT name, \"notnull\", dflt_value FROM pragma_table_info('badge')");
     ASSERT_TRUE(columns);
     std::vector<std::string> names;
-    for (const SqlRow& row : *columns) names.push_back(sqlText(row[0]).value_or(""));
-    EXPECT_EQ(names, (std::vector<std::string>{"id", "badge_identifier", "is_hidden", "is_locked",
-                                                "is_redeemed", "redeemed_at", "title",
-                                                "badge_description", "action", "action_keyword",
-                                                "unlocked_color", "locked_color",
-                                                "asset_identifier"}));
-    EXPECT_EQ(sqlInteger((*columns)[1][1]), 1);    // badge_identifier NOT NULL
-    EXPECT_EQ(sqlText((*columns)[4][2]), "0");     // is_redeemed defaults to 0
+    for (const SqlRow& row : *columns)
+        names.push_back(sqlText(row[0]).value_or(""));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "id", "badge_identifier", "is_hidden", "is_locked", "is_redeemed",
+                         "redeemed_at", "title", "badge_description", "action", "action_keyword",
+                         "unlocked_color", "locked_color", "asset_identifier"}));
+    EXPECT_EQ(sqlInteger((*columns)[1][1]), 1); // badge_identifier NOT NULL
+    EXPECT_EQ(sqlText((*columns)[4][2]), "0");  // is_redeemed defaults to 0
     EXPECT_TRUE(context->execute("INSERT INTO badge (badge_identifier) VALUES (?)", {"a"}) ==
                 std::nullopt);
     EXPECT_TRUE(context->execute("INSERT INTO badge (badge_identifier) VALUES (?)", {"a"}))
@@ -239,8 +240,13 @@ TEST_F(StoreTest, TheSharedStackServesTheContextUntilAnotherIsInstalled) {
 
 TEST(ManagedObjectModelTest, MalformedModelsAreRefusedWithAReason) {
     const char* cases[] = {
-        "", "[]", R"({"name": "x"})", R"({"steps": [{}]})", R"({"steps": [{"sql": []}]})",
-        R"({"steps": [{"sql": [1]}]})", R"({"steps": [{"sql": [""]}]})",
+        "",
+        "[]",
+        R"({"name": "x"})",
+        R"({"steps": [{}]})",
+        R"({"steps": [{"sql": []}]})",
+        R"({"steps": [{"sql": [1]}]})",
+        R"({"steps": [{"sql": [""]}]})",
     };
     for (const char* text : cases) {
         Error error;
