@@ -189,9 +189,12 @@ void EventManager::detectBadgeAchievementsWithDetectionHandler(const DetectionHa
     Dictionary counters;
     {
         std::lock_guard lock(mutex_);
+        // Only numbers are merged: anything else would count 0 anyway, and
+        // a value the property-list writer refuses would keep every later
+        // save of the counters from reaching the disk.
         if (keyboard)
             for (auto& [name, value] : *keyboard)
-                events_.insert_or_assign(name, std::move(value));
+                if (value.isNumber()) events_.insert_or_assign(name, std::move(value));
         saveEventsLocked();
         counters = events_;
     }

@@ -83,6 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
                         2, 0}),
     [](const ::testing::TestParamInfo<CounterFileCase>& info) { return info.param.name; });
 
+TEST_F(CountersTest, DetectionMergesTheKeyboardsNumbersOverTheAppsOwn) {
+    EventManager::trackEvent("com.vantle.event.emojiTyped");
+    EventManager::trackEvent(VANTLE_EVENT_SHARED_VANTLE);
+    keyboardCounters({{"com.vantle.event.emojiTyped", 120},
+                      {"com.vantle.event.wordTyped", 7},
+                      {VANTLE_EVENT_SHARED_VANTLE, "many"},
+                      {"com.vantle.event.spacebar", Dictionary{{"x", 1}}}});
+    events().detectBadgeAchievementsWithDetectionHandler({});
+    EXPECT_EQ(storedCounters(), (Dictionary{{"com.vantle.event.emojiTyped", 120},
+                                            {"com.vantle.event.wordTyped", 7},
+                                            {VANTLE_EVENT_SHARED_VANTLE, 1}}));
+}
+
 TEST_F(CountersTest, ThreadsCountingWhileTheMainThreadDetectsLoseNothing) {
     EventManager::trackEvent(VANTLE_EVENT_SHARED_VANTLE);
     constexpr int kThreads = 4;
