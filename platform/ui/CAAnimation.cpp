@@ -5,6 +5,8 @@
 #include <chrono>
 #include <mutex>
 
+namespace vantle {
+
 double CACurrentMediaTime() {
     using Seconds = std::chrono::duration<double>;
     return std::chrono::duration_cast<Seconds>(
@@ -58,3 +60,5 @@ void CAAnimationLog::add(CAAnimationRecord record) {
     std::lock_guard lock(log().mutex);
     if (log().recording) log().records.push_back(std::move(record));
 }
+
+} // namespace vantle

@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+namespace vantle {
+
 enum class CAMediaTimingFunction { Default, Linear, EaseIn, EaseOut, EaseInEaseOut };
 
 // What a finished animation leaves showing when it is not removed.
@@ -114,3 +116,5 @@ public:
     static void clear();
     static void add(CAAnimationRecord record);
 };
+
+} // namespace vantle

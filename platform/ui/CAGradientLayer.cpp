@@ -1,5 +1,7 @@
 #include "CAGradientLayer.h"
 
+namespace vantle {
+
 std::shared_ptr<CAGradientLayer> CAGradientLayer::layer() {
     return std::make_shared<CAGradientLayer>();
 }
@@ -30,3 +32,5 @@ std::vector<std::pair<double, UIColor>> CAGradientLayer::stops() const {
     }
     return stops;
 }
+
+} // namespace vantle

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace vantle {
+
 class CAGradientLayer : public CALayer {
 public:
     static std::shared_ptr<CAGradientLayer> layer();
@@ -33,3 +35,5 @@ private:
     CGPoint startPoint_{0.5, 0};
     CGPoint endPoint_{0.5, 1};
 };
+
+} // namespace vantle

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 
+namespace vantle {
+
 namespace {
 std::atomic<std::uint64_t> changes{0};
 } // namespace
@@ -348,3 +350,5 @@ void CALayer::removeAllAnimations() {
     markChanged();
     for (auto& r : running) stop(std::move(r), false);
 }
+
+} // namespace vantle

@@ -29,10 +29,12 @@
 #include <utility>
 #include <vector>
 
+namespace vantle {
+
 class CALayer;
 class CGContext;
 
-namespace vantle::ca {
+namespace ca {
 class CompletionGroup;
 }
 
@@ -186,3 +188,5 @@ private:
     CALayerDelegate* delegate_ = nullptr;
     std::vector<Running> animations_;
 };
+
+} // namespace vantle

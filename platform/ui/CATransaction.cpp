@@ -3,7 +3,9 @@
 #include <Log.h>
 #include <RunLoop.h>
 
-namespace vantle::ca {
+namespace vantle {
+
+namespace ca {
 
 namespace {
 std::vector<Frame>& frames() {
@@ -48,7 +50,7 @@ void CompletionGroup::fire() {
     if (auto completion = std::move(completion_)) completion(allFinished_);
 }
 
-} // namespace vantle::ca
+} // namespace ca
 
 using vantle::ca::CompletionGroup;
 using vantle::ca::Frame;
@@ -118,3 +120,5 @@ void CATransaction::setCompletionBlock(std::function<void()> completion) {
                                                : std::function<void(bool)>());
     }
 }
+
+} // namespace vantle

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace vantle {
+
 class CATransaction {
 public:
     static void begin();
@@ -36,7 +38,7 @@ public:
                                 std::function<void(bool finished)> completion);
 };
 
-namespace vantle::ca {
+namespace ca {
 
 // Counts the animations a group is waiting for.
 class CompletionGroup {
@@ -71,4 +73,6 @@ struct Frame {
 // The open groups, outermost first; empty outside any.
 const std::vector<Frame>& openFrames();
 
-} // namespace vantle::ca
+} // namespace ca
+
+} // namespace vantle

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+namespace vantle {
+
 namespace {
 
 CGContext*& currentContext() {
@@ -225,3 +227,5 @@ UIGraphicsContextScope::UIGraphicsContextScope(CGContext& context)
 UIGraphicsContextScope::~UIGraphicsContextScope() {
     currentContext() = previous_;
 }
+
+} // namespace vantle

@@ -14,6 +14,8 @@
 
 #include <string_view>
 
+namespace vantle {
+
 enum class NSTextAlignment { Left, Center, Right, Justified, Natural };
 
 enum class NSLineBreakMode {
@@ -94,3 +96,5 @@ public:
 private:
     CGContext* previous_;
 };
+
+} // namespace vantle

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace vantle {
+
 namespace {
 double clamp01(double v) {
     if (std::isnan(v)) return 0;
@@ -81,3 +83,5 @@ std::string UIColor::description() const {
     std::snprintf(text, sizeof text, "#%08X", static_cast<unsigned>(argb()));
     return text;
 }
+
+} // namespace vantle

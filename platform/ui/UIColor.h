@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace vantle {
+
 class UIColor {
 public:
     // Opaque black.
@@ -68,3 +70,5 @@ private:
     double blue_ = 0;
     double alpha_ = 1;
 };
+
+} // namespace vantle

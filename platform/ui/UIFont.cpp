@@ -9,6 +9,8 @@
 #include <tuple>
 #include <utility>
 
+namespace vantle {
+
 namespace {
 
 std::string lower(std::string_view text) {
@@ -109,3 +111,5 @@ double UIFont::ascender() const {
 double UIFont::descender() const {
     return -metrics().descent;
 }
+
+} // namespace vantle

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace vantle {
+
 class UIFont {
 public:
     enum class Weight { UltraLight, Light, Regular, Medium, Bold };
@@ -52,3 +54,5 @@ private:
     Weight weight_ = Weight::Regular;
     bool italic_ = false;
 };
+
+} // namespace vantle

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+namespace vantle {
+
 UIImage::UIImage(cairo_surface_t* surface) : surface_(surface) {
     size_ = CGSizeMake(cairo_image_surface_get_width(surface),
                        cairo_image_surface_get_height(surface));
@@ -51,3 +53,5 @@ std::shared_ptr<UIImage> UIImage::imageNamed(std::string_view name) {
     if (image) cache.emplace(path, image);
     return image;
 }
+
+} // namespace vantle

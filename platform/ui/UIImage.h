@@ -11,6 +11,8 @@
 #include <memory>
 #include <string_view>
 
+namespace vantle {
+
 class UIImage {
 public:
     // The bundle image of that name ("key" or "key.png"); null when the
@@ -34,3 +36,5 @@ private:
     cairo_surface_t* surface_;
     CGSize size_;
 };
+
+} // namespace vantle

@@ -1,4 +1,4 @@
-#include "UITestSupport.h"
+#include "LayerTestSupport.h"
 
 #include <CAGradientLayer.h>
 #include <CALayer.h>
@@ -10,7 +10,7 @@
 namespace vantle::test {
 namespace {
 
-class CAAnimationTest : public UITest {
+class CAAnimationTest : public LayerTest {
 protected:
     std::shared_ptr<CALayer> layer = CALayer::layer();
     std::vector<std::string> log;

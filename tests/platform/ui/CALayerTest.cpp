@@ -1,4 +1,4 @@
-#include "UITestSupport.h"
+#include "LayerTestSupport.h"
 
 #include <CAGradientLayer.h>
 #include <CALayer.h>

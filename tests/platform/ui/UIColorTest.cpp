@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+namespace vantle {
 namespace {
 
 TEST(UIColorTest, HexStringsReadAsOneThirtyTwoBitNumberAfterTheMark) {
@@ -38,3 +39,4 @@ TEST(UIColorTest, ComponentsAreClampedAndAlphaReplaced) {
 }
 
 } // namespace
+} // namespace vantle

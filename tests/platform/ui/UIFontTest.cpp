@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+namespace vantle {
 namespace {
 
 TEST(UIFontTest, MissingFamiliesDrawAsDejaVuSansAndKeepTheirStyle) {
@@ -62,3 +63,4 @@ TEST(UIFontTest, TextIsMeasuredInTheFont) {
 }
 
 } // namespace
+} // namespace vantle

@@ -5,9 +5,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+namespace vantle {
 namespace {
 
-using vantle::test::TempDir;
+using test::TempDir;
 
 void writePNG(const std::filesystem::path& path, int width, int height) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -37,3 +38,4 @@ TEST(UIImageTest, BundleImagesAreFoundByNameAndShared) {
 }
 
 } // namespace
+} // namespace vantle

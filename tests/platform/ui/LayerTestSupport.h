@@ -13,7 +13,7 @@
 
 namespace vantle::test {
 
-class UITest : public ::testing::Test {
+class LayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Clock::setCurrent(clock);
