@@ -1,0 +1,236 @@
+#include "UIView.h"
+
+#include "UIGestureRecognizer.h"
+#include "UIWindow.h"
+
+#include <algorithm>
+
+namespace vantle {
+
+UIView::UIView(CGRect frame) {
+    center_ = {frame.midX(), frame.midY()};
+    bounds_ = {{0, 0}, frame.size};
+}
+
+UIView::~UIView() {
+    for (const auto& subview : subviews_) subview->superview_ = nullptr;
+    // A recognizer may outlive its view (a touch can still hold it): it
+    // must not keep pointing here, nor run a pending step for a gone view.
+    for (const auto& recognizer : gestureRecognizers_) {
+        recognizer->view_ = nullptr;
+        recognizer->reset();
+    }
+}
+
+CGRect UIView::frame() const {
+    return {{center_.x - bounds_.size.width / 2, center_.y - bounds_.size.height / 2},
+            bounds_.size};
+}
+
+void UIView::setFrame(CGRect frame) {
+    center_ = {frame.midX(), frame.midY()};
+    if (frame.size != bounds_.size) {
+        bounds_.size = frame.size;
+        setNeedsLayout();
+    }
+}
+
+void UIView::setBounds(CGRect bounds) {
+    if (bounds.size != bounds_.size) setNeedsLayout();
+    bounds_ = bounds;
+}
+
+void UIView::setCenter(CGPoint center) {
+    center_ = center;
+}
+
+void UIView::addSubview(std::shared_ptr<UIView> view) {
+    insertSubview(std::move(view), subviews_.size());
+}
+
+void UIView::insertSubview(std::shared_ptr<UIView> view, std::size_t atIndex) {
+    if (!view || view.get() == this) return;
+    if (view->superview_ == this) {
+        // Re-adding a subview only moves it in the stacking order.
+        auto it = std::find(subviews_.begin(), subviews_.end(), view);
+        subviews_.erase(it);
+        subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(
+                                                 std::min(atIndex, subviews_.size())),
+                         view);
+        return;
+    }
+    UIWindow* oldWindow = view->window();
+    UIWindow* newWindow = window();
+    if (oldWindow != newWindow) view->notifyWillMoveToWindow(newWindow);
+    view->willMoveToSuperview(this);
+    if (view->superview_) view->detachFromSuperview();
+    atIndex = std::min(atIndex, subviews_.size());
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(atIndex), view);
+    view->superview_ = this;
+    view->setNeedsLayout();
+    setNeedsLayout();
+    didAddSubview(view.get());
+    view->didMoveToSuperview();
+    if (oldWindow != newWindow) view->notifyDidMoveToWindow();
+}
+
+void UIView::detachFromSuperview() {
+    UIView* parent = superview_;
+    parent->willRemoveSubview(this);
+    auto it = std::find_if(parent->subviews_.begin(), parent->subviews_.end(),
+                           [this](const auto& subview) { return subview.get() == this; });
+    superview_ = nullptr;
+    parent->setNeedsLayout();
+    // The superview's list may hold the last owner: the caller keeps one.
+    parent->subviews_.erase(it);
+}
+
+void UIView::removeFromSuperview() {
+    if (!superview_) return;
+    std::shared_ptr<UIView> self = shared_from_this();
+    UIWindow* oldWindow = window();
+    if (oldWindow) notifyWillMoveToWindow(nullptr);
+    willMoveToSuperview(nullptr);
+    detachFromSuperview();
+    didMoveToSuperview();
+    if (oldWindow) notifyDidMoveToWindow();
+}
+
+void UIView::bringSubviewToFront(UIView* view) {
+    auto it = std::find_if(subviews_.begin(), subviews_.end(),
+                           [view](const auto& subview) { return subview.get() == view; });
+    if (it != subviews_.end()) std::rotate(it, it + 1, subviews_.end());
+}
+
+void UIView::sendSubviewToBack(UIView* view) {
+    auto it = std::find_if(subviews_.begin(), subviews_.end(),
+                           [view](const auto& subview) { return subview.get() == view; });
+    if (it != subviews_.end()) std::rotate(subviews_.begin(), it, it + 1);
+}
+
+bool UIView::isDescendantOfView(const UIView* view) const {
+    if (!view) return false;
+    for (const UIView* v = this; v; v = v->superview_)
+        if (v == view) return true;
+    return false;
+}
+
+UIView* UIView::viewWithTag(int tag) {
+    if (tag_ == tag) return this;
+    for (const auto& subview : subviews_)
+        if (UIView* found = subview->viewWithTag(tag)) return found;
+    return nullptr;
+}
+
+UIWindow* UIView::window() const {
+    return superview_ ? superview_->window() : nullptr;
+}
+
+void UIView::notifyWillMoveToWindow(UIWindow* newWindow) {
+    willMoveToWindow(newWindow);
+    for (const auto& subview : subviews_) subview->notifyWillMoveToWindow(newWindow);
+}
+
+void UIView::notifyDidMoveToWindow() {
+    didMoveToWindow();
+    for (const auto& subview : subviews_) subview->notifyDidMoveToWindow();
+}
+
+void UIView::setHidden(bool hidden) {
+    hidden_ = hidden;
+}
+
+void UIView::setAlpha(double alpha) {
+    alpha_ = std::clamp(alpha, 0.0, 1.0);
+}
+
+void UIView::setClipsToBounds(bool clips) {
+    clipsToBounds_ = clips;
+}
+
+void UIView::layoutIfNeeded() {
+    if (needsLayout_) {
+        // Cleared first, so that a layout that asks for more layout is
+        // run again next time rather than lost.
+        needsLayout_ = false;
+        layoutSubviews();
+    }
+    // A copy: layout may add or remove subviews.
+    std::vector<std::shared_ptr<UIView>> subviews = subviews_;
+    for (const auto& subview : subviews) subview->layoutIfNeeded();
+}
+
+bool UIView::pointInside(CGPoint point, const UIEvent* event) const {
+    (void)event;
+    return bounds_.contains(point);
+}
+
+UIView* UIView::hitTest(CGPoint point, const UIEvent* event) {
+    if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01) return nullptr;
+    if (!pointInside(point, event)) return nullptr;
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+        UIView* subview = it->get();
+        if (UIView* hit = subview->hitTest(subview->convertPointFromView(point, this), event))
+            return hit;
+    }
+    return this;
+}
+
+const UIView* UIView::root() const {
+    const UIView* v = this;
+    while (v->superview_) v = v->superview_;
+    return v;
+}
+
+CGPoint UIView::toRootSpace(CGPoint point) const {
+    for (const UIView* v = this; v; v = v->superview_) {
+        CGRect frame = v->frame();
+        point = {point.x - v->bounds_.origin.x + frame.origin.x,
+                 point.y - v->bounds_.origin.y + frame.origin.y};
+    }
+    return point;
+}
+
+CGPoint UIView::fromRootSpace(CGPoint point) const {
+    if (superview_) point = superview_->fromRootSpace(point);
+    CGRect frame = this->frame();
+    return {point.x - frame.origin.x + bounds_.origin.x, point.y - frame.origin.y + bounds_.origin.y};
+}
+
+CGPoint UIView::convertPoint(CGPoint point, const UIView* toView) const {
+    if (toView == this) return point;
+    if (!toView) toView = window() ? window() : root();
+    return toView->fromRootSpace(toRootSpace(point));
+}
+
+CGPoint UIView::convertPointFromView(CGPoint point, const UIView* fromView) const {
+    if (!fromView) fromView = window() ? window() : root();
+    return fromView->convertPoint(point, this);
+}
+
+CGRect UIView::convertRect(CGRect rect, const UIView* toView) const {
+    return {convertPoint(rect.origin, toView), rect.size};
+}
+
+CGRect UIView::convertRectFromView(CGRect rect, const UIView* fromView) const {
+    return {convertPointFromView(rect.origin, fromView), rect.size};
+}
+
+void UIView::addGestureRecognizer(std::shared_ptr<UIGestureRecognizer> recognizer) {
+    if (!recognizer || recognizer->view_ == this) return;
+    if (UIView* previous = recognizer->view_) previous->removeGestureRecognizer(recognizer.get());
+    recognizer->view_ = this;
+    gestureRecognizers_.push_back(std::move(recognizer));
+}
+
+void UIView::removeGestureRecognizer(UIGestureRecognizer* recognizer) {
+    auto it = std::find_if(gestureRecognizers_.begin(), gestureRecognizers_.end(),
+                           [recognizer](const auto& r) { return r.get() == recognizer; });
+    if (it == gestureRecognizers_.end()) return;
+    std::shared_ptr<UIGestureRecognizer> removed = *it;
+    gestureRecognizers_.erase(it);
+    removed->view_ = nullptr;
+    removed->reset();
+}
+
+} // namespace vantle
