@@ -329,6 +329,15 @@ void ViewRenderer::draw(CALayer& root, cairo_t* cairo) {
     drawLayer(cairo, root, true);
 }
 
+RenderedImage ViewRenderer::render(UIView& view) {
+    return render(view, view.bounds().size);
+}
+
+RenderedImage ViewRenderer::render(UIView& view, CGSize size, std::optional<UIColor> background) {
+    view.layoutIfNeeded();
+    return render(view.layer(), size, background);
+}
+
 RenderedImage ViewRenderer::render(CALayer& root) {
     const CGSize size = root.bounds().size;
     return render(root, size);

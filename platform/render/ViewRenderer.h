@@ -7,6 +7,7 @@
 #include <CALayer.h>
 #include <Error.h>
 #include <UIColor.h>
+#include <UIView.h>
 
 #include <cairo.h>
 
@@ -50,7 +51,11 @@ public:
     // unless a size is given. The root's position and transform are not
     // applied (its opacity, mask and everything below it are).
     static RenderedImage render(CALayer& root);
+    // A view tree, laid out first, at the size of the view's bounds.
+    static RenderedImage render(UIView& view);
     static RenderedImage render(CALayer& root, CGSize size,
+                                std::optional<UIColor> background = std::nullopt);
+    static RenderedImage render(UIView& view, CGSize size,
                                 std::optional<UIColor> background = std::nullopt);
     // Onto any cairo context, in the root's own coordinates.
     static void draw(CALayer& root, cairo_t* cairo);

@@ -54,6 +54,20 @@ void Window::setRootLayer(std::shared_ptr<CALayer> root) {
     neverDrawn_ = true;
 }
 
+void Window::showView(std::shared_ptr<UIWindow> root) {
+    rootView_ = root;
+    feed_ = root ? std::make_unique<UITouchFeed>(root) : nullptr;
+    setRootLayer(root ? root->layer().shared_from_this() : nullptr);
+    setTouchHandler([this](const std::vector<WindowTouch>& touches) {
+        if (!feed_ || touches.empty()) return;
+        static constexpr UITouchPhase phases[] = {UITouchPhase::Began, UITouchPhase::Moved,
+                                                  UITouchPhase::Ended, UITouchPhase::Cancelled};
+        std::vector<UITouchFeed::Change> changes;
+        for (const auto& t : touches) changes.push_back({t.finger, t.location});
+        feed_->deliver(phases[static_cast<int>(touches.front().phase)], changes);
+    });
+}
+
 void Window::setBackgroundColor(UIColor color) {
     background_ = color;
     neverDrawn_ = true;
@@ -62,6 +76,7 @@ void Window::setBackgroundColor(UIColor color) {
 // --- Drawing -----------------------------------------------------------------
 
 bool Window::redrawIfNeeded() {
+    if (rootView_) rootView_->layoutIfNeeded();
     if (beforeDraw_) beforeDraw_();
     if (!neverDrawn_ && CALayer::changeCount() == drawnChanges_) return false;
     redraw();

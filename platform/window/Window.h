@@ -12,6 +12,8 @@
 
 #include <CALayer.h>
 #include <Error.h>
+#include <UITouchFeed.h>
+#include <UIWindow.h>
 #include <RunLoop.h>
 #include <UIColor.h>
 #include <VNGeometry.h>
@@ -56,7 +58,10 @@ public:
     CGSize size() const { return size_; }
     SDL_Window* sdlWindow() const { return window_; }
 
-    // The tree shown, drawn from the root's own coordinates.
+    // Shows a view tree: it is laid out before every drawing, and the
+    // pointer's touches go to its dispatcher (window points are its points).
+    void showView(std::shared_ptr<UIWindow> root);
+    // Or any layer tree, drawn from the root's own coordinates.
     void setRootLayer(std::shared_ptr<CALayer> root);
     // Runs before every check for changes, so that views lay themselves
     // out before they are drawn.
@@ -92,6 +97,8 @@ private:
     SDL_Window* window_;
     CGSize size_;
     std::shared_ptr<CALayer> root_;
+    std::shared_ptr<UIWindow> rootView_;
+    std::unique_ptr<UITouchFeed> feed_;
     std::function<void()> beforeDraw_;
     TouchHandler touchHandler_;
     UIColor background_ = UIColor::blackColor();
