@@ -43,8 +43,10 @@ void UILabel::setLineBreakMode(NSLineBreakMode mode) {
 
 CGSize UILabel::sizeThatFits(CGSize size) const {
     if (text_.empty()) return CGSizeMake(0, 0);
-    const double width =
-        size.width > 0 ? size.width : std::numeric_limits<double>::infinity();
+    // One line takes what it needs; several wrap within the width given.
+    const double width = attributes_.numberOfLines != 1 && size.width > 0
+                             ? size.width
+                             : std::numeric_limits<double>::infinity();
     CGSize fits = boundingSizeForText(text_, attributes_, width);
     return CGSizeMake(std::ceil(fits.width), std::ceil(fits.height));
 }

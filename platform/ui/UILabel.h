@@ -29,8 +29,8 @@ public:
     NSLineBreakMode lineBreakMode() const { return attributes_.lineBreakMode; }
     void setLineBreakMode(NSLineBreakMode mode);
 
-    // The text's size within the given width (its lines' width and
-    // height).
+    // The text's size: on one line for a one-line label, else wrapped
+    // within the given width.
     CGSize sizeThatFits(CGSize size) const override;
     void drawRect(CGRect rect) override;
     // Where the text goes; a subclass may move it.

@@ -2,6 +2,9 @@
 #include <CALayer.h>
 #include <CGContext.h>
 #include <TempDir.h>
+#include <UIButton.h>
+#include <UILabel.h>
+#include <UISegmentedControl.h>
 #include <ViewRenderer.h>
 
 #include <cairo.h>
@@ -200,6 +203,68 @@ TEST(ViewRendererTest, ShadowsAndContentsImagesAreDrawn) {
     EXPECT_TRUE(near(image.pixel(50, 50), UIColor::whiteColor()));
     EXPECT_TRUE(near(image.pixel(50, 20), UIColor::whiteColor()));  // above: none
     EXPECT_TRUE(near(image.pixel(18, 8), UIColor::blueColor()));   // the image fills its layer
+}
+
+TEST(ViewRendererTest, ALabelsInkLiesInsideItsFrameAndFollowsItsAlignment) {
+    auto keys = std::make_shared<UIView>(CGRectMake(0, 0, 200, 60));
+    auto key = std::make_shared<UILabel>(CGRectMake(120, 10, 40, 44));
+    key->setText("W");
+    key->setFont(UIFont::fontWithName("HelveticaNeue", 24));
+    key->setTextColor(UIColor::whiteColor());
+    key->setTextAlignment(NSTextAlignment::Center);
+    keys->addSubview(key);
+    CGRect ink = inkBox(ViewRenderer::render(*keys));
+    EXPECT_GE(ink.minX(), 120);
+    EXPECT_LE(ink.maxX(), 160);
+    EXPECT_GE(ink.minY(), 10);
+    EXPECT_LE(ink.maxY(), 54);
+    EXPECT_NEAR(ink.midX(), 140, 2);
+
+    key->setTextAlignment(NSTextAlignment::Left);
+    key->setFrame(CGRectMake(20, 10, 150, 44));
+    ink = inkBox(ViewRenderer::render(*keys));
+    EXPECT_LT(ink.minX(), 24);
+    EXPECT_LT(ink.maxX(), 60);
+
+    // A hidden label, or one faded out, leaves no ink.
+    key->setAlpha(0);
+    EXPECT_EQ(inkBox(ViewRenderer::render(*keys)).size.width, 0);
+}
+
+TEST(ViewRendererTest, ControlsDrawTheirTitlesSegmentsAndTint) {
+    auto root = std::make_shared<UIView>(CGRectMake(0, 0, 300, 80));
+    root->setBackgroundColor(UIColor::blackColor());
+    auto row = std::make_shared<UISegmentedControl>(std::vector<std::string>{"one", "two", "three"});
+    row->setFrame(CGRectMake(0, 0, 300, 30));
+    row->setTintColor(UIColor::redColor());
+    row->setSelectedSegmentIndex(2);
+    root->addSubview(row);
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setFrame(CGRectMake(100, 40, 100, 40));
+    button->setBackgroundColor(UIColor::blueColor());
+    button->setTitle("return", UIControlStateNormal);
+    root->addSubview(button);
+    RenderedImage image = ViewRenderer::render(*root);
+    EXPECT_TRUE(near(image.pixel(205, 3), UIColor::redColor()));   // the selected segment's fill
+    EXPECT_TRUE(near(image.pixel(100, 15), UIColor::redColor()));  // a divider
+    EXPECT_TRUE(near(image.pixel(50, 3), UIColor::blackColor()));  // an unselected segment
+    EXPECT_TRUE(near(image.pixel(102, 42), UIColor::blueColor()));
+
+    // The titles draw where their segment and their button are.
+    auto inkIn = [&](CGRect r, UIColor background) {
+        int count = 0;
+        for (int y = static_cast<int>(r.minY()); y < r.maxY(); ++y)
+            for (int x = static_cast<int>(r.minX()); x < r.maxX(); ++x)
+                if (!near(image.pixel(x, y), background, 40)) ++count;
+        return count;
+    };
+    EXPECT_GT(inkIn(CGRectMake(20, 8, 60, 14), UIColor::blackColor()), 20);
+    EXPECT_GT(inkIn(CGRectMake(110, 50, 80, 20), UIColor::blueColor()), 20);
+    // With a clear tint (as the suggestion strip sets) only the titles draw.
+    row->setTintColor(UIColor::clearColor());
+    image = ViewRenderer::render(*root);
+    EXPECT_TRUE(near(image.pixel(205, 3), UIColor::blackColor()));
+    EXPECT_TRUE(near(image.pixel(100, 15), UIColor::blackColor()));
 }
 
 TEST(ViewRendererTest, PicturesAreWrittenAsPNG) {

@@ -1,6 +1,8 @@
 #include <CALayer.h>
 #include <Clock.h>
 #include <RunLoop.h>
+#include <UITouch.h>
+#include <UIWindow.h>
 #include <Window.h>
 
 #include <SDL.h>
@@ -138,6 +140,41 @@ TEST_F(WindowTest, RunPlaysTheLoopsTasksUntilTheWindowIsClosed) {
     });
     window->run();
     EXPECT_EQ(clock->now().time_since_epoch(), std::chrono::milliseconds(300));
+}
+
+// Logs the touches that reach it: how many, and where.
+class TouchLog : public UIView {
+public:
+    using UIView::UIView;
+    void touchesBegan(const UITouchSet& touches, const UIEvent*) override {
+        for (const auto& t : touches) began.push_back(t->locationInView(this));
+    }
+    void touchesEnded(const UITouchSet& touches, const UIEvent*) override {
+        ended += static_cast<int>(touches.size());
+    }
+    std::vector<CGPoint> began;
+    int ended = 0;
+};
+
+TEST_F(WindowTest, AShownViewTreeGetsThePointersTouchesAndIsLaidOutAndDrawn) {
+    auto root = std::make_shared<UIWindow>(CGRectMake(0, 0, 200, 120));
+    auto pad = std::make_shared<TouchLog>(CGRectMake(0, 20, 200, 100));
+    pad->setMultipleTouchEnabled(true);
+    pad->setBackgroundColor(UIColor::greenColor());
+    root->addSubview(pad);
+    window->showView(root);
+    pad->setNeedsLayout();
+
+    mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 60);
+    mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 60);
+    mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 70);
+    mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 100, 70);
+    window->processEvents();
+    EXPECT_EQ(pad->began, (std::vector<CGPoint>{{50, 40}, {80, 50}, {120, 50}}));
+    EXPECT_EQ(pad->ended, 3);
+    EXPECT_FALSE(pad->needsLayout());
+    EXPECT_EQ(window->surfacePixel(10, 30).argb(), 0xFF00FF00u);
+    EXPECT_EQ(window->surfacePixel(10, 10).argb(), 0xFF000000u); // nothing draws there
 }
 
 } // namespace
