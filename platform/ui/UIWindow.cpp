@@ -44,23 +44,14 @@ void runPendingResets() {
     }
 }
 
-void sendToView(UIView& view, UITouchPhase phase, const UITouchSet& touches, const UIEvent* event) {
+// Views and recognizers take touches through handlers of the same names.
+template <typename Receiver>
+void deliver(Receiver& receiver, UITouchPhase phase, const UITouchSet& touches, const UIEvent* event) {
     switch (phase) {
-    case UITouchPhase::Began: view.touchesBegan(touches, event); break;
-    case UITouchPhase::Moved: view.touchesMoved(touches, event); break;
-    case UITouchPhase::Ended: view.touchesEnded(touches, event); break;
-    case UITouchPhase::Cancelled: view.touchesCancelled(touches, event); break;
-    case UITouchPhase::Stationary: break;
-    }
-}
-
-void sendToRecognizer(UIGestureRecognizer& recognizer, UITouchPhase phase,
-                      const UITouchSet& touches, const UIEvent* event) {
-    switch (phase) {
-    case UITouchPhase::Began: recognizer.touchesBegan(touches, event); break;
-    case UITouchPhase::Moved: recognizer.touchesMoved(touches, event); break;
-    case UITouchPhase::Ended: recognizer.touchesEnded(touches, event); break;
-    case UITouchPhase::Cancelled: recognizer.touchesCancelled(touches, event); break;
+    case UITouchPhase::Began: receiver.touchesBegan(touches, event); break;
+    case UITouchPhase::Moved: receiver.touchesMoved(touches, event); break;
+    case UITouchPhase::Ended: receiver.touchesEnded(touches, event); break;
+    case UITouchPhase::Cancelled: receiver.touchesCancelled(touches, event); break;
     case UITouchPhase::Stationary: break;
     }
 }
@@ -78,7 +69,7 @@ public:
             it->second.push_back(touch);
     }
     void send(UITouchPhase phase, const UIEvent* event) {
-        for (const auto& [view, touches] : groups_) sendToView(*view, phase, touches, event);
+        for (const auto& [view, touches] : groups_) deliver(*view, phase, touches, event);
     }
 
 private:
@@ -124,7 +115,7 @@ struct TouchDelivery {
             touch->held_.pop_front();
             if (touch->viewExcluded_ || !touch->view_) continue;
             markDelivered(*touch, held.phase);
-            sendToView(*touch->view_, held.phase, {touch}, held.event.get());
+            deliver(*touch->view_, held.phase, {touch}, held.event.get());
         }
         release(*touch);
     }
@@ -228,7 +219,9 @@ void UIWindow::deliverToRecognizers(const UIEvent& event) {
                     it->second.push_back(touch);
             }
         }
-        for (auto& [recognizer, touches] : deliveries) {
+        for (auto& delivery : deliveries) {
+            const std::shared_ptr<UIGestureRecognizer>& recognizer = delivery.first;
+            UITouchSet& touches = delivery.second;
             // An earlier delivery of this event may have finished or reset it.
             if (!isFollowing(recognizer->state())) continue;
             std::erase_if(touches, [&](const auto& touch) {
@@ -238,7 +231,7 @@ void UIWindow::deliverToRecognizers(const UIEvent& event) {
                                                touch->isLive(attachment);
                                     });
             });
-            if (!touches.empty()) sendToRecognizer(*recognizer, phase, touches, &event);
+            if (!touches.empty()) deliver(*recognizer, phase, touches, &event);
         }
     }
 }
