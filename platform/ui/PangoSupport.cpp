@@ -65,16 +65,24 @@ Description description(const UIFont& font) {
     return d;
 }
 
+namespace {
+struct MeasuringContext {
+    PangoContext* context = nullptr;
+    ~MeasuringContext() {
+        if (context) g_object_unref(context);
+    }
+};
+} // namespace
+
 PangoContext* measuringContext() {
-    // One per thread: pango contexts are not shared between threads. It
-    // lives as long as the thread, like the font map behind it.
-    thread_local PangoContext* context = [] {
-        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
-        pango_cairo_context_set_font_options(c, fontOptions());
-        pango_cairo_context_set_resolution(c, 72.0);
-        return c;
-    }();
-    return context;
+    // One per thread: pango contexts are not shared between threads.
+    thread_local MeasuringContext holder;
+    if (!holder.context) {
+        holder.context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        pango_cairo_context_set_font_options(holder.context, fontOptions());
+        pango_cairo_context_set_resolution(holder.context, 72.0);
+    }
+    return holder.context;
 }
 
 void applyFontOptions(PangoLayout* layout) {
@@ -91,3 +99,22 @@ std::string installedFamily(std::string_view family) {
 }
 
 } // namespace vantle::pango
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTLE_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTLE_LEAK_CHECKED 1
+#endif
+
+#ifdef VANTLE_LEAK_CHECKED
+// Fontconfig keeps its caches (filled partly on a thread pango starts for
+// it) until the process ends and frees none of them; the leak checker is
+// told so here, where every program that draws text links them. Leaks of
+// pango and cairo objects, which are ours to free, are still reported.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
