@@ -13,8 +13,11 @@ UIView::UIView(CGRect frame) : UIView(frame, CALayer::layer()) {}
 UIView::UIView(CGRect frame, std::shared_ptr<CALayer> layer)
     : layer_(layer ? std::move(layer) : CALayer::layer()) {
     layer_->setDelegate(this);
-    layer_->setBounds({{0, 0}, frame.size});
-    layer_->setPosition({frame.midX(), frame.midY()});
+    // A view made inside an animation block starts where it is put.
+    performWithoutAnimation([&] {
+        layer_->setBounds({{0, 0}, frame.size});
+        layer_->setPosition({frame.midX(), frame.midY()});
+    });
 }
 
 UIView::~UIView() {
