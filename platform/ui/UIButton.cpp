@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace vantle {
 
@@ -32,11 +33,23 @@ std::optional<T> UIButton::lookUp(const std::map<UIControlState, T>& values,
     return std::nullopt;
 }
 
+namespace {
+// Keeps a state's value (an image, or what an optional holds), or forgets
+// the state's value for none.
+template <class T, class V>
+void store(std::map<UIControlState, T>& values, UIControlState state, V value) {
+    if (!value) {
+        values.erase(state);
+    } else if constexpr (std::is_same_v<T, V>) {
+        values[state] = std::move(value);
+    } else {
+        values[state] = std::move(*value);
+    }
+}
+} // namespace
+
 void UIButton::setTitle(std::optional<std::string> title, UIControlState state) {
-    if (title)
-        titles_[state] = std::move(*title);
-    else
-        titles_.erase(state);
+    store(titles_, state, std::move(title));
     refresh();
 }
 
@@ -45,10 +58,7 @@ std::optional<std::string> UIButton::titleForState(UIControlState state) const {
 }
 
 void UIButton::setTitleColor(std::optional<UIColor> color, UIControlState state) {
-    if (color)
-        titleColors_[state] = *color;
-    else
-        titleColors_.erase(state);
+    store(titleColors_, state, color);
     refresh();
 }
 
@@ -57,10 +67,7 @@ std::optional<UIColor> UIButton::titleColorForState(UIControlState state) const 
 }
 
 void UIButton::setImage(std::shared_ptr<UIImage> image, UIControlState state) {
-    if (image)
-        images_[state] = std::move(image);
-    else
-        images_.erase(state);
+    store(images_, state, std::move(image));
     refresh();
 }
 
@@ -69,10 +76,7 @@ std::shared_ptr<UIImage> UIButton::imageForState(UIControlState state) const {
 }
 
 void UIButton::setBackgroundImage(std::shared_ptr<UIImage> image, UIControlState state) {
-    if (image)
-        backgroundImages_[state] = std::move(image);
-    else
-        backgroundImages_.erase(state);
+    store(backgroundImages_, state, std::move(image));
     refresh();
 }
 

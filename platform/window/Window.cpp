@@ -143,6 +143,14 @@ std::vector<CGPoint> Window::mouseFingerPoints(CGPoint at) const {
     return {at};
 }
 
+void Window::deliverMouse(WindowTouch::Phase phase, CGPoint at) {
+    std::vector<WindowTouch> touches;
+    const auto points = mouseFingerPoints(at);
+    for (int i = 0; i < mouseFingers_; ++i)
+        touches.push_back({i, phase, points[static_cast<std::size_t>(i)]});
+    deliver(std::move(touches));
+}
+
 void Window::mouseDown(int button, CGPoint at) {
     // A second button while one is held changes nothing: the fingers stay
     // the ones the first button put down.
@@ -150,31 +158,18 @@ void Window::mouseDown(int button, CGPoint at) {
     if (button != SDL_BUTTON_LEFT && button != SDL_BUTTON_RIGHT) return;
     mouseButton_ = button;
     mouseFingers_ = button == SDL_BUTTON_RIGHT ? 2 : 1;
-    std::vector<WindowTouch> touches;
-    const auto points = mouseFingerPoints(at);
-    for (int i = 0; i < mouseFingers_; ++i)
-        touches.push_back({i, WindowTouch::Phase::Began, points[static_cast<std::size_t>(i)]});
-    deliver(std::move(touches));
+    deliverMouse(WindowTouch::Phase::Began, at);
 }
 
 void Window::mouseMoved(CGPoint at) {
-    if (mouseButton_ == 0) return;
-    std::vector<WindowTouch> touches;
-    const auto points = mouseFingerPoints(at);
-    for (int i = 0; i < mouseFingers_; ++i)
-        touches.push_back({i, WindowTouch::Phase::Moved, points[static_cast<std::size_t>(i)]});
-    deliver(std::move(touches));
+    if (mouseButton_ != 0) deliverMouse(WindowTouch::Phase::Moved, at);
 }
 
 void Window::mouseUp(CGPoint at) {
     if (mouseButton_ == 0) return;
-    std::vector<WindowTouch> touches;
-    const auto points = mouseFingerPoints(at);
-    for (int i = 0; i < mouseFingers_; ++i)
-        touches.push_back({i, WindowTouch::Phase::Ended, points[static_cast<std::size_t>(i)]});
+    deliverMouse(WindowTouch::Phase::Ended, at);
     mouseButton_ = 0;
     mouseFingers_ = 0;
-    deliver(std::move(touches));
 }
 
 void Window::cancelAllTouches() {

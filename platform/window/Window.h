@@ -88,6 +88,8 @@ private:
     Window(SDL_Window* window, CGSize size);
     void handle(const SDL_Event& event);
     void deliver(std::vector<WindowTouch> touches);
+    // The mouse's fingers, all in one phase.
+    void deliverMouse(WindowTouch::Phase phase, CGPoint at);
     void mouseDown(int button, CGPoint at);
     void mouseMoved(CGPoint at);
     void mouseUp(CGPoint at);
