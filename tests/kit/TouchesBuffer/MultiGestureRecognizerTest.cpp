@@ -117,21 +117,18 @@ TEST_F(MultiGestureRecognizerTest, AHeldLeftSwipeStepsAtShrinkingGaps) {
     const std::vector<double>& steps = delegate.holdSteps;
     ASSERT_GE(steps.size(), 14u);
     EXPECT_NEAR(steps[0], 0.6, 1e-6);
-    // The held-swipe's first callback runs on the same turn as its step,
-    // so the begin and the first step share a time.
-    std::vector<double> times(steps.begin(), steps.end());
     std::string observed;
-    for (std::size_t i = 1; i < times.size(); ++i) {
-        double expectedGap = std::max(0.5 / static_cast<double>(i + 1), 0.05);
-        EXPECT_NEAR(times[i] - times[i - 1], expectedGap, 1e-6) << "step " << i;
-    }
-    for (double t : times) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (i > 0) {
+            double expectedGap = std::max(0.5 / static_cast<double>(i + 1), 0.05);
+            EXPECT_NEAR(steps[i] - steps[i - 1], expectedGap, 1e-6) << "step " << i;
+        }
         char text[16];
-        std::snprintf(text, sizeof text, "%.4f ", t);
+        std::snprintf(text, sizeof text, "%.4f ", steps[i]);
         observed += text;
     }
-    EXPECT_LT(times.back(), 2.0);
-    EXPECT_GT(times.back(), 2.0 - 0.05 - 1e-6);
+    EXPECT_LT(steps.back(), 2.0);
+    EXPECT_GT(steps.back(), 2.0 - 0.05 - 1e-6);
     RecordProperty("hold_steps", observed);
     std::cout << "hold steps: " << observed << "\n";
 }
