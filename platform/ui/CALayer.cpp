@@ -2,6 +2,7 @@
 
 #include "CATransaction.h"
 #include "CGContext.h"
+#include "UISeconds.h"
 
 #include <algorithm>
 #include <atomic>
@@ -259,8 +260,7 @@ void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, std::s
     std::weak_ptr<CALayer> self = weak_from_this();
     std::weak_ptr<CAAnimation> which = copy;
     running.end = vantle::RunLoop::main().postAfter(
-        std::chrono::round<vantle::RunLoop::Duration>(
-            std::chrono::duration<double>(std::max(end - now, 0.0))),
+        durationFromSeconds(std::max(end - now, 0.0)),
         [self, which] {
             auto layer = self.lock();
             auto animation = which.lock();

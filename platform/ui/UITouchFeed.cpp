@@ -22,8 +22,7 @@ void UITouchFeed::deliver(UITouchPhase phase, const std::vector<Change>& changes
             continue;
         }
         if (it == down_.end() || it->second->phase() != UITouchPhase::Stationary) continue;
-        // A cancelled touch stays where it was last seen.
-        if (phase != UITouchPhase::Cancelled) it->second->moveTo(change.locationInWindow);
+        it->second->moveTo(change.locationInWindow);
         it->second->setPhase(phase);
         it->second->setTimestamp(now);
         changed = true;
@@ -37,7 +36,7 @@ void UITouchFeed::deliver(UITouchPhase phase, const std::vector<Change>& changes
 
 void UITouchFeed::cancelAll() {
     std::vector<Change> all;
-    for (const auto& [finger, touch] : down_) all.push_back({finger, {}});
+    for (const auto& [finger, touch] : down_) all.push_back({finger, touch->locationInView(nullptr)});
     deliver(UITouchPhase::Cancelled, all);
 }
 

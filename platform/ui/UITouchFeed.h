@@ -25,7 +25,8 @@ public:
     // One event. A finger that goes down while down, or changes while up,
     // is left out of it; an event left with no change is not sent.
     void deliver(UITouchPhase phase, const std::vector<Change>& changes);
-    // Cancels every touch that is down (the window lost the pointer).
+    // Cancels every touch that is down where it is (the window lost the
+    // pointer).
     void cancelAll();
     bool hasTouchesDown() const { return !down_.empty(); }
 

@@ -60,6 +60,11 @@ void Window::showView(std::shared_ptr<UIWindow> root) {
     setRootLayer(root ? root->layer().shared_from_this() : nullptr);
     setTouchHandler([this](const std::vector<WindowTouch>& touches) {
         if (!feed_ || touches.empty()) return;
+        // Only the window's losing the pointer cancels, and it cancels all.
+        if (touches.front().phase == WindowTouch::Phase::Cancelled) {
+            feed_->cancelAll();
+            return;
+        }
         static constexpr UITouchPhase phases[] = {UITouchPhase::Began, UITouchPhase::Moved,
                                                   UITouchPhase::Ended, UITouchPhase::Cancelled};
         std::vector<UITouchFeed::Change> changes;

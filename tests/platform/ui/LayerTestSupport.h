@@ -5,6 +5,7 @@
 #include <CAAnimation.h>
 #include <Clock.h>
 #include <RunLoop.h>
+#include <UISeconds.h>
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,7 @@ protected:
 
     // Plays the main run loop forward on the virtual clock.
     static void advance(double seconds) {
-        RunLoop::main().runFor(std::chrono::round<RunLoop::Duration>(
-            std::chrono::duration<double>(seconds)));
+        RunLoop::main().runFor(durationFromSeconds(seconds));
     }
 
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
