@@ -2,6 +2,7 @@
 
 #include "UIEvent.h"
 #include "UISeconds.h"
+#include "UITouchFeed.h"
 #include "UIView.h"
 #include "UIWindow.h"
 
@@ -64,31 +65,16 @@ std::string formatSeconds(double seconds) {
 struct Player {
     std::weak_ptr<UIView> view;
     std::weak_ptr<UIWindow> window;
-    std::vector<std::pair<int, UITouchPtr>> down;
+    std::unique_ptr<UITouchFeed> feed;
 
     void deliver(const UITouchScript::Event& event) {
         auto target = view.lock();
         auto root = window.lock();
         if (!target || !root) return;
-        double now = UIEvent::timestampNow();
-        for (const auto& [finger, touch] : down) touch->setPhase(UITouchPhase::Stationary);
-        for (const auto& change : event.changes) {
-            CGPoint point = target->convertPoint(change.point, root.get());
-            if (event.phase == UITouchPhase::Began) {
-                down.push_back({change.finger, std::make_shared<UITouch>(root, point, now)});
-                continue;
-            }
-            auto it = std::find_if(down.begin(), down.end(),
-                                   [&](const auto& entry) { return entry.first == change.finger; });
-            if (it == down.end()) continue; // ruled out when the script was read
-            it->second->moveTo(point);
-            it->second->setPhase(event.phase);
-            it->second->setTimestamp(now);
-        }
-        UITouchSet touches;
-        for (const auto& [finger, touch] : down) touches.push_back(touch);
-        root->sendEvent(UIEvent(std::move(touches), now));
-        std::erase_if(down, [](const auto& entry) { return !entry.second->isDown(); });
+        std::vector<UITouchFeed::Change> changes;
+        for (const auto& change : event.changes)
+            changes.push_back({change.finger, target->convertPoint(change.point, root.get())});
+        feed->deliver(event.phase, changes);
     }
 };
 
@@ -184,6 +170,7 @@ MaybeError UITouchScript::play(UIView& view) const {
     auto player = std::make_shared<Player>();
     player->view = view.weak_from_this();
     player->window = std::static_pointer_cast<UIWindow>(window->shared_from_this());
+    player->feed = std::make_unique<UITouchFeed>(player->window.lock());
     RunLoop& loop = RunLoop::main();
     for (const Event& event : events_) {
         loop.postAfter(durationFromSeconds(event.time),

@@ -1,5 +1,6 @@
 #include "UIView.h"
 
+#include "NSLayoutConstraint.h"
 #include "UIGestureRecognizer.h"
 #include "UIWindow.h"
 
@@ -7,12 +8,21 @@
 
 namespace vantle {
 
-UIView::UIView(CGRect frame) {
-    center_ = {frame.midX(), frame.midY()};
-    bounds_ = {{0, 0}, frame.size};
+UIView::UIView(CGRect frame) : UIView(frame, CALayer::layer()) {}
+
+UIView::UIView(CGRect frame, std::shared_ptr<CALayer> layer)
+    : layer_(layer ? std::move(layer) : CALayer::layer()) {
+    layer_->setDelegate(this);
+    // A view made inside an animation block starts where it is put.
+    performWithoutAnimation([&] {
+        layer_->setBounds({{0, 0}, frame.size});
+        layer_->setPosition({frame.midX(), frame.midY()});
+    });
 }
 
 UIView::~UIView() {
+    layer_->setDelegate(nullptr);
+    for (const auto& constraint : constraints_) constraint->installedIn_ = nullptr;
     for (const auto& subview : subviews_) subview->superview_ = nullptr;
     // A recognizer may outlive its view (a touch can still hold it): it
     // must not keep pointing here, nor run a pending step for a gone view.
@@ -23,25 +33,32 @@ UIView::~UIView() {
 }
 
 CGRect UIView::frame() const {
-    return {{center_.x - bounds_.size.width / 2, center_.y - bounds_.size.height / 2},
-            bounds_.size};
+    return layer_->frame();
 }
 
 void UIView::setFrame(CGRect frame) {
-    center_ = {frame.midX(), frame.midY()};
-    if (frame.size != bounds_.size) {
-        bounds_.size = frame.size;
+    layer_->setPosition({frame.midX(), frame.midY()});
+    CGRect bounds = layer_->bounds();
+    if (frame.size != bounds.size) {
+        const CGSize oldSize = bounds.size;
+        bounds.size = frame.size;
+        layer_->setBounds(bounds);
         setNeedsLayout();
+        resizeSubviews(oldSize);
     }
 }
 
 void UIView::setBounds(CGRect bounds) {
-    if (bounds.size != bounds_.size) setNeedsLayout();
-    bounds_ = bounds;
+    const CGSize oldSize = layer_->bounds().size;
+    layer_->setBounds(bounds);
+    if (bounds.size != oldSize) {
+        setNeedsLayout();
+        resizeSubviews(oldSize);
+    }
 }
 
 void UIView::setCenter(CGPoint center) {
-    center_ = center;
+    layer_->setPosition(center);
 }
 
 void UIView::addSubview(std::shared_ptr<UIView> view) {
@@ -57,6 +74,7 @@ void UIView::insertSubview(std::shared_ptr<UIView> view, std::size_t atIndex) {
         subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(
                                                  std::min(atIndex, subviews_.size())),
                          view);
+        stackLayer(*view);
         return;
     }
     UIWindow* oldWindow = view->window();
@@ -67,6 +85,7 @@ void UIView::insertSubview(std::shared_ptr<UIView> view, std::size_t atIndex) {
     atIndex = std::min(atIndex, subviews_.size());
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(atIndex), view);
     view->superview_ = this;
+    stackLayer(*view);
     view->setNeedsLayout();
     setNeedsLayout();
     didAddSubview(view.get());
@@ -80,6 +99,7 @@ void UIView::detachFromSuperview() {
     auto it = std::find_if(parent->subviews_.begin(), parent->subviews_.end(),
                            [this](const auto& subview) { return subview.get() == this; });
     superview_ = nullptr;
+    layer_->removeFromSuperlayer();
     parent->setNeedsLayout();
     // The superview's list may hold the last owner: the caller keeps one.
     parent->subviews_.erase(it);
@@ -99,13 +119,19 @@ void UIView::removeFromSuperview() {
 void UIView::bringSubviewToFront(UIView* view) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(),
                            [view](const auto& subview) { return subview.get() == view; });
-    if (it != subviews_.end()) std::rotate(it, it + 1, subviews_.end());
+    if (it != subviews_.end()) {
+        std::rotate(it, it + 1, subviews_.end());
+        layer_->addSublayer(view->layer_);
+    }
 }
 
 void UIView::sendSubviewToBack(UIView* view) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(),
                            [view](const auto& subview) { return subview.get() == view; });
-    if (it != subviews_.end()) std::rotate(subviews_.begin(), it, it + 1);
+    if (it != subviews_.end()) {
+        std::rotate(subviews_.begin(), it, it + 1);
+        layer_->insertSublayer(view->layer_, 0);
+    }
 }
 
 bool UIView::isDescendantOfView(const UIView* view) const {
@@ -137,15 +163,15 @@ void UIView::notifyDidMoveToWindow() {
 }
 
 void UIView::setHidden(bool hidden) {
-    hidden_ = hidden;
+    layer_->setHidden(hidden);
 }
 
 void UIView::setAlpha(double alpha) {
-    alpha_ = std::clamp(alpha, 0.0, 1.0);
+    layer_->setOpacity(std::clamp(alpha, 0.0, 1.0));
 }
 
 void UIView::setClipsToBounds(bool clips) {
-    clipsToBounds_ = clips;
+    layer_->setMasksToBounds(clips);
 }
 
 void UIView::layoutIfNeeded() {
@@ -153,7 +179,7 @@ void UIView::layoutIfNeeded() {
         // Cleared first, so that a layout that asks for more layout is
         // run again next time rather than lost.
         needsLayout_ = false;
-        layoutSubviews();
+        runLayout();
     }
     // A copy: layout may add or remove subviews.
     std::vector<std::shared_ptr<UIView>> subviews = subviews_;
@@ -162,11 +188,11 @@ void UIView::layoutIfNeeded() {
 
 bool UIView::pointInside(CGPoint point, const UIEvent* event) const {
     (void)event;
-    return bounds_.contains(point);
+    return bounds().contains(point);
 }
 
 UIView* UIView::hitTest(CGPoint point, const UIEvent* event) {
-    if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01) return nullptr;
+    if (isHidden() || !userInteractionEnabled_ || alpha() < 0.01) return nullptr;
     if (!pointInside(point, event)) return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         UIView* subview = it->get();
@@ -185,8 +211,9 @@ const UIView* UIView::root() const {
 CGPoint UIView::toRootSpace(CGPoint point) const {
     for (const UIView* v = this; v; v = v->superview_) {
         CGRect frame = v->frame();
-        point = {point.x - v->bounds_.origin.x + frame.origin.x,
-                 point.y - v->bounds_.origin.y + frame.origin.y};
+        CGRect bounds = v->bounds();
+        point = {point.x - bounds.origin.x + frame.origin.x,
+                 point.y - bounds.origin.y + frame.origin.y};
     }
     return point;
 }
@@ -194,7 +221,8 @@ CGPoint UIView::toRootSpace(CGPoint point) const {
 CGPoint UIView::fromRootSpace(CGPoint point) const {
     if (superview_) point = superview_->fromRootSpace(point);
     CGRect frame = this->frame();
-    return {point.x - frame.origin.x + bounds_.origin.x, point.y - frame.origin.y + bounds_.origin.y};
+    CGRect bounds = this->bounds();
+    return {point.x - frame.origin.x + bounds.origin.x, point.y - frame.origin.y + bounds.origin.y};
 }
 
 CGPoint UIView::convertPoint(CGPoint point, const UIView* toView) const {
