@@ -97,6 +97,9 @@ struct Exchange {
     std::uint64_t written = 0;
     bool tooLarge = false;
     bool fileFailed = false;
+    bool stalled = false;
+    curl_off_t moved = 0;
+    std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
 };
 
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -118,6 +121,7 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     auto& exchange = *static_cast<Exchange*>(user);
     const std::size_t length = size * count;
     if ((*exchange.cancelled)()) return 0;
+    exchange.lastByte = std::chrono::steady_clock::now();
     long status = 0;
     curl_easy_getinfo(exchange.curl, CURLINFO_RESPONSE_CODE, &status);
     if (exchange.file && status >= 200 && status < 300) {
@@ -147,9 +151,24 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     return length;
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+// Curl's own low-speed limit averages over several seconds, so a transfer
+// that stalls after a burst would run on for that long; the stall is timed
+// here from the last byte instead.
+int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
     auto& exchange = *static_cast<Exchange*>(user);
-    return (*exchange.cancelled)() ? 1 : 0;
+    if ((*exchange.cancelled)()) return 1;
+    // Bytes going out count as movement too.
+    if (downloaded + uploaded != exchange.moved) {
+        exchange.moved = downloaded + uploaded;
+        exchange.lastByte = std::chrono::steady_clock::now();
+    }
+    const auto stallTimeout = exchange.request->stallTimeout;
+    if (stallTimeout > std::chrono::milliseconds::zero() &&
+        std::chrono::steady_clock::now() - exchange.lastByte > stallTimeout) {
+        exchange.stalled = true;
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -317,11 +336,6 @@ HttpResult HttpClient::run(const HttpRequest& request, const std::filesystem::pa
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(request.connectTimeout.count()));
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
-        const long stallSeconds = std::max<long>(
-            1, static_cast<long>(
-                   std::chrono::duration_cast<std::chrono::seconds>(request.stallTimeout).count()));
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
@@ -374,7 +388,10 @@ HttpResult HttpClient::run(const HttpRequest& request, const std::filesystem::pa
 
     if (code != CURLE_OK) {
         const std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
-        if (code == CURLE_ABORTED_BY_CALLBACK || transfer->isCancelled())
+        if (exchange.stalled)
+            result.error = httpError(HttpErrorCode::TimedOut, "The transfer stalled",
+                                     "nothing arrived for too long");
+        else if (code == CURLE_ABORTED_BY_CALLBACK || transfer->isCancelled())
             result.error = httpError(HttpErrorCode::Cancelled, "The request was cancelled");
         else if (exchange.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
             result.error = httpError(HttpErrorCode::TooLarge, "The response was too large");
