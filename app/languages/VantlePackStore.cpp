@@ -49,6 +49,7 @@ net::ObjectStorageConfiguration VantlePackStore::storageConfiguration() const {
     if (!region.empty()) configuration.region = region;
     configuration.accessKeyId = accessKeyId;
     configuration.secretAccessKey = secretAccessKey;
+    configuration.listPageSize = listPageSize;
     return configuration;
 }
 

@@ -28,6 +28,7 @@ struct VantlePackStore {
     std::string region;
     std::string accessKeyId;     // plain, once read
     std::string secretAccessKey; // plain, once read
+    int listPageSize = 0;        // no setting: tests and tools choose it
 
     // From $VANTLE_PACK_STORE, else from the main bundle's Info.plist.
     // Missing keys stay empty; *error tells why nothing could be read.

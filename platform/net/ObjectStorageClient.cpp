@@ -270,6 +270,7 @@ StorageResult<ObjectListing> ObjectStorageClient::listObjects(std::string_view b
     ObjectListing listing;
     std::set<std::string> tokensSeen, prefixesSeen;
     std::string token;
+    if (maxKeys <= 0) maxKeys = configuration_.listPageSize;
     for (int page = 0;; ++page) {
         if (page >= kMaxListingPages) {
             out.error = malformed(kOperation, "the listing does not end");
