@@ -119,6 +119,13 @@ Error malformed(std::string_view operation, std::string_view what) {
                  std::string(operation) + " failed: " + std::string(what), {}};
 }
 
+StorageResult<ObjectHead> headOf(const HttpResponse& response,
+                                 std::optional<std::uint64_t> length) {
+    StorageResult<ObjectHead> out;
+    out.value = ObjectHead{response.header("ETag"), length};
+    return out;
+}
+
 std::optional<std::uint64_t> parseSize(std::string_view text) {
     std::uint64_t value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -324,9 +331,7 @@ StorageResult<ObjectHead> ObjectStorageClient::headObject(std::string_view bucke
                                                           std::string_view key) {
     HttpResult result = http_->perform(request("HEAD", urlFor(bucket, key)));
     if (!result.succeeded()) return failure<ObjectHead>("HeadObject", result);
-    StorageResult<ObjectHead> out;
-    out.value = ObjectHead{result.response.header("ETag"), result.response.contentLength()};
-    return out;
+    return headOf(result.response, result.response.contentLength());
 }
 
 StorageResult<ObjectHead> ObjectStorageClient::getObject(std::string_view bucket,
@@ -338,9 +343,7 @@ StorageResult<ObjectHead> ObjectStorageClient::getObject(std::string_view bucket
     get.timeout = std::chrono::milliseconds::zero();
     HttpResult result = http_->download(get, file, progress);
     if (!result.succeeded()) return failure<ObjectHead>("GetObject", result);
-    StorageResult<ObjectHead> out;
-    out.value = ObjectHead{result.response.header("ETag"), result.response.contentLength()};
-    return out;
+    return headOf(result.response, result.response.contentLength());
 }
 
 StorageResult<ObjectHead> ObjectStorageClient::putObject(std::string_view bucket,
@@ -352,9 +355,7 @@ StorageResult<ObjectHead> ObjectStorageClient::putObject(std::string_view bucket
     put.headers.emplace_back("Content-MD5", md5Base64(bytes));
     HttpResult result = http_->perform(put);
     if (!result.succeeded()) return failure<ObjectHead>("PutObject", result);
-    StorageResult<ObjectHead> out;
-    out.value = ObjectHead{result.response.header("ETag"), bytes.size()};
-    return out;
+    return headOf(result.response, bytes.size());
 }
 
 StorageResult<std::vector<std::string>>

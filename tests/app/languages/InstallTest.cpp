@@ -33,6 +33,15 @@ protected:
     std::string objectKey(const std::string& code = "de-DE") const {
         return "3013.2/resourceArchive-" + code + ".jet";
     }
+    // Each code's download starts, then waits in the store until let go.
+    void requestHeldDownloads(const std::vector<std::string>& codes) {
+        for (const std::string& code : codes) {
+            putPack(store, "3013.2", code, newGermanPack());
+            store.holdAfter(kBucket, objectKey(code), 100);
+        }
+        catalogue = listedCatalogue(storeFor(store));
+        for (const std::string& code : codes) catalogue->downloadLanguagePack(code, Value(code));
+    }
 
     FakeObjectStore store;
     std::shared_ptr<VantleCloudManager> catalogue;
@@ -224,12 +233,7 @@ TEST_F(InstallTest, OnePackDownloadsAtATimeAcrossCatalogues) {
 
 TEST_F(InstallTest, CancellingOneOfThreeEndsAllThree) {
     const std::vector<std::string> codes = {"de-DE", "fr-FR", "it-IT"};
-    for (const std::string& code : codes) {
-        putPack(store, "3013.2", code, newGermanPack());
-        store.holdAfter(kBucket, objectKey(code), 100);
-    }
-    catalogue = listedCatalogue(storeFor(store));
-    for (const std::string& code : codes) catalogue->downloadLanguagePack(code, Value(code));
+    requestHeldDownloads(codes);
     store.waitUntilHeld(3);
     std::vector<std::shared_ptr<Operation>> running = catalogue->queue()->operations();
     ASSERT_EQ(running.size(), 3u);
@@ -244,13 +248,7 @@ TEST_F(InstallTest, CancellingOneOfThreeEndsAllThree) {
 }
 
 TEST_F(InstallTest, AfterAMemoryWarningAllSixRequestedReport) {
-    const std::vector<std::string> codes = {"de-DE", "fr-FR", "it-IT", "es-ES", "nl-NL", "pt-PT"};
-    for (const std::string& code : codes) {
-        putPack(store, "3013.2", code, newGermanPack());
-        store.holdAfter(kBucket, objectKey(code), 100);
-    }
-    catalogue = listedCatalogue(storeFor(store));
-    for (const std::string& code : codes) catalogue->downloadLanguagePack(code, Value(code));
+    requestHeldDownloads({"de-DE", "fr-FR", "it-IT", "es-ES", "nl-NL", "pt-PT"});
     store.waitUntilHeld(4);
     EXPECT_EQ(catalogue->queue()->operationCount(), 6u);
     NotificationCenter::defaultCenter().post(UIApplicationDidReceiveMemoryWarningNotification);

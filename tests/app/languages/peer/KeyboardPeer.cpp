@@ -7,14 +7,14 @@
 //   vantle_languages_keyboard_peer <code> <word>
 // prints "<language loaded> <host field's text>", or "failed <reason>".
 
+#include <BridgeFakes.h>
+
 #include <AccessPolicy.h>
 #include <Clock.h>
 #include <HostDocument.h>
 #include <Paths.h>
 #include <RunLoop.h>
 #include <VantleEngineManager.h>
-#include <VantleEngineManagerControlDelegate.h>
-#include <VantleKeyboardExtensionInputVCDelegate.h>
 #include <VantleProcess.h>
 
 #include <chrono>
@@ -26,44 +26,6 @@
 using namespace vantle;
 
 namespace {
-
-class Controller : public VantleEngineManagerControlDelegate {
-public:
-    void noNextSuggestion() override {}
-    void noPreviousSuggestion() override {}
-    void showSuggestions(const std::vector<std::string>&, int, VNSuggestionsType) override {}
-    void selectSuggestionWithIndex(int) override {}
-    void dictionaryModifiedWithEvent(VNDictionaryChangeEvent, const std::string&) override {}
-    void enableReturnKeyNow() override {}
-    void undoUserInvokedEmojiKeyboard() override {}
-    void teardown() override {}
-    VNKeyboardID keyboardID() const override { return kVNKeyboardIDQWERTY; }
-    void setKeyboardID(VNKeyboardID) override {}
-    VantleKeyboardLayoutState keyboardLayoutState() const override {
-        return VantleKeyboardLayoutState_SPACEBAR_ROW;
-    }
-    VantleKeyboardLayoutState getKeyboardState() const override { return keyboardLayoutState(); }
-};
-
-class Keyboard : public VantleKeyboardExtensionInputVCDelegate, public TextInputDelegate {
-public:
-    explicit Keyboard(HostDocument& document) : document_(document) {
-        document_.setInputDelegate(this);
-    }
-    ~Keyboard() override { document_.setInputDelegate(nullptr); }
-    void attach(VantleEngineManager* manager) { manager_ = manager; }
-    TextDocumentProxy* getTextDocumentProxy() override { return &document_.textDocumentProxy(); }
-    bool isInLandscape() const override { return false; }
-    void addUserWordsToEngine() override {}
-    void selectionWillChange(TextInput* input) override { manager_->selectionWillChange(input); }
-    void selectionDidChange(TextInput* input) override { manager_->selectionDidChange(input); }
-    void textWillChange(TextInput* input) override { manager_->textWillChange(input); }
-    void textDidChange(TextInput* input) override { manager_->textDidChange(input); }
-
-private:
-    HostDocument& document_;
-    VantleEngineManager* manager_ = nullptr;
-};
 
 void settle() {
     RunLoop::main().runFor(std::chrono::milliseconds(20));
@@ -81,12 +43,14 @@ int main(int argc, char** argv) {
     AccessPolicy::setLevel(AccessLevel::Full);
     Clock::setCurrent(std::make_shared<VirtualClock>());
 
+    // The bridge tests' stand-ins for the keyboard's main controller and its
+    // input view controller over a simulated host field.
     HostDocument document(RunLoop::main());
-    Keyboard keyboard(document);
-    Controller controller;
+    test::HostedInputViewController keyboard(document);
+    test::RecordingControlDelegate controller;
     VantleEngineManager& manager =
         VantleEngineManager::sharedVantleEngineManagerWithControlDelegate(&controller, &keyboard);
-    keyboard.attach(&manager);
+    keyboard.attach(manager);
     Error error;
     if (!manager.loadLanguage(code, &error)) {
         std::printf("failed %s\n", error.description.c_str());

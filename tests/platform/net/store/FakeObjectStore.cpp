@@ -53,7 +53,9 @@ std::string md5Raw(const std::string& bytes) {
     return std::string(reinterpret_cast<char*>(digest), length);
 }
 
-// RFC 3986: everything but the unreserved characters, upper-case hex.
+// RFC 3986: everything but the unreserved characters, upper-case hex. The
+// store keeps its own encoding (and escaping) rather than the client's, so a
+// fault in the client's cannot hide itself by agreeing with the check.
 std::string encode(const std::string& text, bool keepSlash) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
