@@ -220,7 +220,9 @@ void VNDownloadOperation::handleDownloadSuccess() {
 }
 
 // The report holds the operation until it has run, so the progress posted
-// before it still finds the operation there.
+// before it still finds the operation there. main() does not wait for it: a
+// main thread that no longer runs its loop (the app quitting) must never
+// hold a download thread.
 void VNDownloadOperation::report(int status) {
     std::shared_ptr<VNDownloadOperation> self = shared_from_this();
     RunLoop::main().post([self, status] {
