@@ -1,5 +1,6 @@
 #include "VNTypingController.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cxxabi.h>
 #include <sstream>
@@ -187,9 +188,21 @@ void VNTypingController::populateSpecialVectors() {
 
 // --- Block ownership -------------------------------------------------------
 
+VNTypingController::HeldBlock::HeldBlock(VNTypingController& c, VNTextBlock* b)
+    : controller(c), block(b) {
+    controller.heldBlocks.push_back(this);
+}
+
+VNTypingController::HeldBlock::~HeldBlock() {
+    auto& held = controller.heldBlocks;
+    held.erase(std::remove(held.begin(), held.end(), this), held.end());
+}
+
 void VNTypingController::retireTextBlock(VNTextBlock* block) {
     if (lastSuggestionsTextBlock == block) lastSuggestionsTextBlock = nullptr;
     if (lastDeletedTextBlock == block) lastDeletedTextBlock = nullptr;
+    for (HeldBlock* held : heldBlocks)
+        if (held->block == block) held->block = nullptr;
     if (textBlockCursor) textBlockCursor->forgetTextBlock(block);
     // The block's own destructor clears it from the split memo it holds.
 }
