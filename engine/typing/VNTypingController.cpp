@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cxxabi.h>
-#include <sstream>
 #include <typeinfo>
-
-#include <json/reader.h>
 
 #include "JsonActionFactory.h"
 #include "JsonConditionalNodeFactory.h"
 #include "SystemsIntegrator.h"
 #include "VNConsistencyChecker.h"
 #include "VNDataCollector.h"
+#include "VNJsonReader.h"
 #include "VNKeyTapRecognizer.h"
 #include "VNKeyboard.h"
 #include "VNKeyboardID.h"
@@ -61,10 +59,7 @@ const char* const kBuiltInGrammar = R"json({
 
 Json::Value parseBuiltInGrammar() {
     Json::Value value;
-    std::istringstream in(kBuiltInGrammar);
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    Json::parseFromStream(builder, in, &value, &errors);
+    VNJsonReader::parse(kBuiltInGrammar, value);
     return value;
 }
 
