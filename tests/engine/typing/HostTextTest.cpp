@@ -335,13 +335,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomHostEvents,
                                            DriverCase{3, SimulatedHost::Echo::Immediate, 4000},
                                            DriverCase{4, SimulatedHost::Echo::Immediate, 4000},
                                            DriverCase{5, SimulatedHost::Echo::AfterEvent, 4000},
-                                           DriverCase{6, SimulatedHost::Echo::Immediate, 4000}),
-                         [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
-
-// Seeds that once found a block freed by the selection change a batch applies
-// at its end and then used by the gesture that ran the batch.
-INSTANTIATE_TEST_SUITE_P(FreedBlocks, RandomHostEvents,
-                         ::testing::Values(DriverCase{1153, SimulatedHost::Echo::Immediate, 10000},
+                                           DriverCase{6, SimulatedHost::Echo::Immediate, 4000},
+                                           // Seeds that once found a block freed by the selection
+                                           // change a batch applies at its end and then used by
+                                           // the gesture that ran the batch.
+                                           DriverCase{1153, SimulatedHost::Echo::Immediate, 10000},
                                            DriverCase{1545, SimulatedHost::Echo::Immediate, 10000},
                                            DriverCase{2032, SimulatedHost::Echo::Immediate, 10000},
                                            DriverCase{2977, SimulatedHost::Echo::Immediate, 10000},
