@@ -78,6 +78,9 @@ struct Slot {
 };
 
 [[noreturn]] void work(Slot& slot, int events) {
+    // A seed takes well under a second; one that hangs is stopped and
+    // reported with the event it hung at.
+    alarm(static_cast<unsigned>(60 + events / 100));
     std::vector<RandomRun> runs = runsFor(slot.seed, events);
     for (size_t i = 0; i < runs.size(); ++i) {
         slot.run = static_cast<int>(i);
