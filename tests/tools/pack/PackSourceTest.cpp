@@ -226,6 +226,8 @@ TEST(PackSourceTest, FolderProblemsAreNamed) {
         {"wordlist-user-secondary.txt", "lol\nlol\n",
          "wordlist-user-secondary.txt:2: \"lol\" repeats line 1"},
         {"settings.json", "{", "settings.json: not valid JSON"},
+        {"settings.json", "{\"grammar\": " + std::string(1000, '['),
+         "settings.json: not valid JSON: nested deeper than 64 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file + ": " + c.contents);

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "PackProgress.h"
+#include "VNJsonReader.h"
 #include "VNUnicodeString.h"
 
 namespace vantle::pack {
@@ -341,18 +342,12 @@ std::string compactSettings(std::string_view text, const std::string& file) {
             if (c == '\t') c = ' ';
         checkText(cleaned, file, lines.number());
     }
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    builder["allowComments"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
-        // jsoncpp names the line and column of each error itself.
-        while (!errors.empty() && errors.back() == '\n')
-            errors.pop_back();
-        throw SourceError(file, 0, "not valid JSON:\n" + errors);
-    }
+    // The engine's own reader, strict, so that a document nested too deep is
+    // refused here, with the file's name, like any other that is not JSON.
+    if (!VNJsonReader::parse(text, root, &errors, VNJsonReader::Mode::Strict))
+        throw SourceError(file, 0, "not valid JSON: " + errors);
     SettingsChecker(root, file).run();
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
