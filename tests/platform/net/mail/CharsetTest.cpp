@@ -14,6 +14,9 @@ struct ConversionCase {
     std::string expected;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.name; }
+
 class ConvertToUTF8 : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(ConvertToUTF8, GivesValidUTF8) {

@@ -19,6 +19,9 @@ struct FlattenCase {
     std::string expected;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const FlattenCase& c, std::ostream* out) { *out << c.name; }
+
 class Flatten : public ::testing::TestWithParam<FlattenCase> {};
 
 TEST_P(Flatten, GivesTheTextAReaderSees) {

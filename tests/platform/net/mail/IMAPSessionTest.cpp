@@ -159,6 +159,9 @@ struct CertificateCase {
     const char* reason;                   // part of the error's description
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const CertificateCase& c, std::ostream* out) { *out << c.name; }
+
 class CertificateCheck : public IMAPSessionTest, public ::testing::WithParamInterface<CertificateCase> {};
 
 TEST_P(CertificateCheck, HappensBeforeTheTokenIsSent) {

@@ -98,6 +98,9 @@ struct BodyCase {
     std::string htmlContains; // a piece of the HTML rendering
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const BodyCase& c, std::ostream* out) { *out << c.name; }
+
 class MessageBodies : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(MessageBodies, DecodeToUTF8) {
