@@ -168,6 +168,7 @@ void IMAPOperation::enqueue() {
 }
 
 void IMAPOperation::cancel() {
+    if (finished_) return; // completed already: nothing to cancel
     if (cancelled_.exchange(true)) return;
     if (!started_) return; // completes when it starts
     if (auto session = session_.lock()) session->cancelled(this);

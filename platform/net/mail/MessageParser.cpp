@@ -104,6 +104,21 @@ std::string normalizedLineEnds(std::string text) {
     return out;
 }
 
+// The charset an HTML document names for itself near its start, used only
+// when its MIME header names none.
+std::string declaredCharset(const std::string& html) {
+    std::string head = lowercase(html.substr(0, 2048));
+    auto at = head.find("charset=");
+    if (at == std::string::npos) return {};
+    at += 8;
+    while (at < head.size() && (head[at] == '"' || head[at] == '\'' || head[at] == ' ')) ++at;
+    std::size_t end = at;
+    while (end < head.size() && (std::isalnum(static_cast<unsigned char>(head[end])) || head[end] == '-' ||
+                                 head[end] == '_' || head[end] == ':' || head[end] == '.'))
+        ++end;
+    return head.substr(at, end - at);
+}
+
 Part convert(const mailmime* mime, int depth) {
     Part part;
     part.mimeType = mimeTypeOf(mime->mm_content_type);
@@ -112,9 +127,12 @@ Part convert(const mailmime* mime, int depth) {
     switch (mime->mm_type) {
     case MAILMIME_SINGLE:
         part.kind = Part::Kind::Single;
-        if (part.mimeType.rfind("text/", 0) == 0)
-            part.text = normalizedLineEnds(
-                convertToUTF8(decodedBody(mime->mm_data.mm_single), charsetOf(mime->mm_content_type)));
+        if (part.mimeType.rfind("text/", 0) == 0) {
+            std::string body = decodedBody(mime->mm_data.mm_single);
+            std::string charset = charsetOf(mime->mm_content_type);
+            if (charset.empty() && part.mimeType == "text/html") charset = declaredCharset(body);
+            part.text = normalizedLineEnds(convertToUTF8(body, charset));
+        }
         break;
     case MAILMIME_MULTIPLE:
         part.kind = Part::Kind::Multipart;

@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         FlattenCase{"MetaCharsetIgnored",
                     "<html><head><meta charset=\"iso-8859-1\"></head><body>caf\xC3\xA9</body></html>", kDefault,
                     "caf\xC3\xA9"},
+        FlattenCase{"HttpEquivCharsetIgnored",
+                    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+                    "</head><body>na\xC3\xAFve</body></html>",
+                    kDefault, "na\xC3\xAFve"},
         FlattenCase{"BadBytesReplaced", "<p>a\xFF b</p>", kDefault, "a\xEF\xBF\xBD b"},
         FlattenCase{"Empty", "", kDefault, ""},
         FlattenCase{"Unclosed", "<div><p>open <b>bold", kDefault, "open bold"}),

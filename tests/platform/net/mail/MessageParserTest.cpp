@@ -134,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"HTMLOnlyFlattensForPlainText",
                  mail({"Content-Type: text/html; charset=windows-1252", "", "<p>Hi&nbsp;there</p><p>\x93quoted\x94</p>"}),
                  "Hi there\n\n\xE2\x80\x9Cquoted\xE2\x80\x9D", "<p>Hi"},
+        // Without a MIME charset, the one the document names for itself.
+        BodyCase{"HTMLNamesItsOwnCharset",
+                 mail({"Content-Type: text/html", "",
+                       "<html><head><meta charset=\"koi8-r\"></head><body>\xF0\xD2\xC9</body></html>"}),
+                 "\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\x9F\xD1\x80\xD0\xB8"},
         BodyCase{"AttachmentsGiveNoText",
                  mail({"Content-Type: multipart/mixed; boundary=m", "", "--m", "Content-Type: text/plain", "",
                        "Note", "--m", "Content-Type: application/pdf",
