@@ -4,6 +4,7 @@
 #include "EtpanList.h"
 #include "HTMLFlattener.h"
 #include "MailHeaderDecoding.h"
+#include "TransferEncoding.h"
 
 #include <libetpan/libetpan.h>
 #include <libxml/HTMLparser.h>
@@ -73,20 +74,20 @@ bool isAttachment(const mailmime_fields* fields) {
     return false;
 }
 
+// The decoding is ours: libetpan's own quoted-printable decoder reads past
+// the end of a body that stops inside an "=XX" escape.
 std::string decodedBody(const mailmime_data* data) {
     if (!data || data->dt_type != MAILMIME_DATA_TEXT || !data->dt_data.dt_text.dt_data) return {};
-    const char* bytes = data->dt_data.dt_text.dt_data;
-    std::size_t length = data->dt_data.dt_text.dt_length;
-    if (!data->dt_encoded) return std::string(bytes, length);
-    std::size_t index = 0;
-    char* decoded = nullptr;
-    std::size_t decodedLength = 0;
-    if (::mailmime_part_parse(bytes, length, &index, data->dt_encoding, &decoded, &decodedLength) !=
-        MAILIMF_NO_ERROR)
-        return std::string(bytes, length);
-    std::string out(decoded, decodedLength);
-    ::mailmime_decoded_part_free(decoded);
-    return out;
+    std::string_view bytes(data->dt_data.dt_text.dt_data, data->dt_data.dt_text.dt_length);
+    if (!data->dt_encoded) return std::string(bytes);
+    switch (data->dt_encoding) {
+    case MAILMIME_MECHANISM_BASE64:
+        return *decodeBase64(bytes, Base64Reading::Lenient);
+    case MAILMIME_MECHANISM_QUOTED_PRINTABLE:
+        return decodeQuotedPrintable(bytes, QuotedPrintableUse::Body);
+    default:
+        return std::string(bytes);
+    }
 }
 
 std::string normalizedLineEnds(std::string text) {
@@ -309,9 +310,15 @@ std::string trimmed(const std::string& text) {
 
 MessageParser::MessageParser(std::string_view data) {
     if (data.empty()) return;
+    // libetpan's parsers have been seen reading a byte or two past the end
+    // they were given; what they would read is zeros of our own.
+    std::string buffer;
+    buffer.reserve(data.size() + 16);
+    buffer.append(data);
+    buffer.append(16, '\0');
     std::size_t index = 0;
     mailmime* mime = nullptr;
-    if (::mailmime_parse(data.data(), data.size(), &index, &mime) != MAILIMF_NO_ERROR || !mime) return;
+    if (::mailmime_parse(buffer.data(), data.size(), &index, &mime) != MAILIMF_NO_ERROR || !mime) return;
     std::unique_ptr<mailmime, decltype(&::mailmime_free)> owner(mime, ::mailmime_free);
     Part top = convert(mime, 0);
     if (top.kind == Part::Kind::Message) {
