@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -126,6 +127,11 @@ TEST(VantlePackTool, BadSourcesFailClearlyAndLeaveTheOldPack) {
         {"ngrams-2.tsv", "the\t3\n", "ngrams-2.tsv:1: phrase \"the\" has 1 words, expected 2"},
         {"settings.json", "{ \"ranker\": { \"type\": \"Other\" } }",
          "\"ranker.type\" must be \"LinearWeight\""},
+        // What a source holds is shown escaped, so it cannot drive the terminal.
+        {"words.tsv", "the\t100\ncat\t\x1b]0;owned\x07\n",
+         "words.tsv:2: malformed count line: \"\\x1B]0;owned\\x07\" is not a count"},
+        {"keyboard-\x1b[2J.txt", "#id=0\n",
+         "keyboard-\\x1B[2J.txt: layout of a keyboard that keyboard_list.txt does not list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -136,9 +142,57 @@ TEST(VantlePackTool, BadSourcesFailClearlyAndLeaveTheOldPack) {
         const ToolRun run = runPack(dir, {"--quiet", (dir / "xx-XX").string(), pack.string()});
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
         EXPECT_EQ(vantle::test::readFile(pack), "an earlier pack");
         EXPECT_TRUE(run.out.empty());
     }
+}
+
+std::string gzipped(const TempDir& dir, const std::string& text) {
+    const auto path = dir / "scratch.gz";
+    gzFile out = gzopen(path.c_str(), "wb");
+    EXPECT_NE(out, nullptr);
+    EXPECT_EQ(gzwrite(out, text.data(), unsigned(text.size())), int(text.size()));
+    gzclose(out);
+    return vantle::test::readFile(path);
+}
+
+TEST(VantlePackTool, ACutOrPaddedCompressedWordListFailsAndLeavesTheOldPack) {
+    std::string words;
+    for (int i = 0; i < 4000; ++i) {
+        std::string word;
+        for (int n = i + 26; n > 0; n /= 26)
+            word.push_back(char('a' + n % 26));
+        words += word + "\t" + std::to_string(4000 - i) + "\n";
+    }
+    TempDir scratch;
+    const std::string packed = gzipped(scratch, words);
+    struct Case {
+        std::string bytes, message;
+    } cases[] = {
+        {packed.substr(0, packed.size() / 2), "words.tsv.gz: the gzip stream ends early"},
+        {packed + "trailing garbage", "words.tsv.gz: 16 bytes of trailing data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        TempDir dir;
+        writeSources(dir);
+        std::filesystem::remove(dir / "xx-XX/words.tsv");
+        dir.write("xx-XX/words.tsv.gz", c.bytes);
+        const auto pack = dir.write("old.jet", "an earlier pack");
+        const ToolRun run = runPack(dir, {"--quiet", (dir / "xx-XX").string(), pack.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(vantle::test::readFile(pack), "an earlier pack");
+    }
+    // The whole stream builds.
+    TempDir dir;
+    writeSources(dir);
+    std::filesystem::remove(dir / "xx-XX/words.tsv");
+    dir.write("xx-XX/words.tsv.gz", packed);
+    const ToolRun run = runPack(dir, {(dir / "xx-XX").string(), dir.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("words: 4000"), std::string::npos) << run.out;
 }
 
 TEST(VantlePackTool, UsageErrors) {
