@@ -5,6 +5,8 @@
 
 #include <json/reader.h>
 
+#include "TempDir.h"
+
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -36,6 +38,31 @@ TEST(VantleBench, BeatsTheNearestKeysOnAShortRun) {
     const Json::Value& level = report["levels"][0];
     EXPECT_GE(level["word_accuracy"].asDouble(), level["baseline_word_accuracy"].asDouble()) << out;
     EXPECT_LE(level["cer"].asDouble(), level["baseline_cer"].asDouble()) << out;
+}
+
+TEST(VantleBench, ALineOfOverAThousandWordsIsScoredWhole) {
+    // Longer than one scored text, so it is typed and scored in parts; every
+    // word still counts once.
+    vantle::test::TempDir dir;
+    std::string line;
+    for (int i = 0; i < 1100; ++i)
+        line += std::string(i ? " " : "") + (i % 3 == 0 ? "hello" : i % 3 == 1 ? "there" : "world");
+    const auto phrases = dir.write("long.txt", line + "\n");
+    int status = -1;
+    std::string out = run(std::string(VANTLE_BENCH_BINARY) + " --phrases " + phrases.string() +
+                              " --noise 0 --json 2>/dev/null",
+                          &status);
+    ASSERT_EQ(status, 0) << out;
+    Json::Value report;
+    std::istringstream in(out);
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &report, nullptr)) << out;
+    EXPECT_EQ(report["phrases"].asInt(), 1);
+    EXPECT_EQ(report["words"].asInt(), 1100);
+    const Json::Value& level = report["levels"][0];
+    EXPECT_GT(level["word_accuracy"].asDouble(), 0.95) << out;
+    EXPECT_GT(level["top3"].asDouble(), 0.95) << out;
+    EXPECT_LT(level["cer"].asDouble(), 0.05) << out;
+    EXPECT_DOUBLE_EQ(level["baseline_word_accuracy"].asDouble(), 1.0) << out;
 }
 
 TEST(VantleBench, RefusesBadOptionsClearly) {
