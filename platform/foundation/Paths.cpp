@@ -56,9 +56,14 @@ void Bundle::setMainIdentifier(std::string identifier) {
 
 namespace paths {
 
+std::filesystem::path configuredHome() {
+    const char* explicitHome = std::getenv("VANTLE_HOME");
+    return explicitHome ? std::filesystem::path(explicitHome) : std::filesystem::path();
+}
+
 std::filesystem::path home() {
-    if (const char* explicitHome = std::getenv("VANTLE_HOME"); explicitHome && *explicitHome)
-        return explicitHome;
+    if (std::filesystem::path configured = configuredHome(); !configured.empty())
+        return configured;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "vantle";
     if (const char* user = std::getenv("HOME"); user && *user)
