@@ -2,65 +2,31 @@
 // clear message and nothing lost.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <zlib.h>
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
 #include "TinyPack.h"
+#include "ToolRun.h"
 #include "VNDawg.h"
 #include "VNFile.h"
 #include "VNKeys.h"
 #include "VNResourceArchive.h"
 
-extern char** environ;
-
 namespace {
 
 using vantle::test::TempDir;
-
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
+using vantle::test::ToolRun;
 
 // Runs vantle-pack with the arguments, its output going to files in dir.
 ToolRun runPack(const TempDir& dir, const std::vector<std::string>& args) {
     const char* build = std::getenv("VANTLE_TEST_BINARY_DIR");
     const std::string tool = std::string(build ? build : ".") + "/tools/pack/vantle-pack";
-    std::vector<std::string> argv{tool};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv)
-        cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    ToolRun run;
-    const int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, cargv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        ADD_FAILURE() << "cannot run " << tool;
-        return run;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = vantle::test::readFile(outPath);
-    run.err = vantle::test::readFile(errPath);
-    return run;
+    return vantle::test::runTool(tool, args, dir.path());
 }
 
 void writeSources(const TempDir& dir) {

@@ -2,78 +2,25 @@
 // errors for what it cannot use.
 
 #include <TempDir.h>
+#include <ToolRun.h>
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
 namespace vantle::test {
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs vantle-type with its standard input from a file (none: empty) and its
-// output in files, with VANTLE_HOME and the other variables of environment
-// set as given (an empty value sets the variable to nothing).
 ToolRun runTool(const TempDir& dir, const std::vector<std::string>& arguments,
                 const std::string& input = {},
                 const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-    std::vector<std::string> argv{VANTLE_TYPE_TOOL};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv)
-        cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const bool replaced = std::any_of(environment.begin(), environment.end(), [&](auto& kv) {
-            return entry.starts_with(kv.first + "=");
-        });
-        if (!replaced) env.push_back(entry);
-    }
-    for (const auto& [name, value] : environment)
-        env.push_back(name + "=" + value);
-    std::vector<char*> cenv;
-    for (auto& e : env)
-        cenv.push_back(e.data());
-    cenv.push_back(nullptr);
-
-    const std::string in = input.empty() ? "/dev/null" : input;
-    const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    ToolRun run;
-    const int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), cenv.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        ADD_FAILURE() << "cannot run " << argv[0];
-        return run;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readFile(out);
-    run.err = readFile(err);
-    return run;
+    return vantle::test::runTool(VANTLE_TYPE_TOOL, arguments, dir.path(), input, environment);
 }
 
 // A megabyte line that holds a thousand words among punctuation, digits,
