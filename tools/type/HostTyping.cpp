@@ -4,6 +4,7 @@
 
 #include <AccessPolicy.h>
 #include <Clock.h>
+#include <FileSystem.h>
 #include <HostDocument.h>
 #include <Paths.h>
 #include <RunLoop.h>
@@ -244,15 +245,15 @@ int typeIntoHost(const HostTypingOptions& options) {
     }
     // The pack stands in the bundle under the name the keyboard looks for.
     const std::filesystem::path bundle = home.bundle();
-    std::error_code error;
-    std::filesystem::create_directories(bundle, error);
-    if (error) {
+    // Made as the keyboard makes its folders: the user's alone.
+    if (MaybeError made = fs::createDirectory(bundle, true)) {
         // The pack is fine: it is the home that cannot be written.
         std::cerr << "vantle-type: cannot use the home folder "
-                  << vnPrintable(paths::home().string()) << " (VANTLE_HOME): " << error.message()
-                  << "\n";
+                  << vnPrintable(paths::home().string())
+                  << " (VANTLE_HOME): " << std::strerror(static_cast<int>(made->code)) << "\n";
         return 1;
     }
+    std::error_code error;
     const std::filesystem::path pack = bundle / "resourceArchive-en-US.jet";
     std::filesystem::remove(pack, error);
     std::filesystem::create_symlink(std::filesystem::absolute(options.pack), pack, error);
