@@ -16,6 +16,7 @@
 #include "VNKeyboardID.h"
 #include "VNLanguageData.h"
 #include "VNLocale.h"
+#include "VNLog.h"
 #include "VNTapsToWords.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
@@ -72,6 +73,25 @@ std::string readableTypeName(const std::type_info& type) {
     return readable;
 }
 
+// An exception's text may quote typed text; it is shown only with debug
+// output on.
+std::string withheldUnlessDebugging(const char* what) {
+    if (!gDebugOutput) return "<withheld: debug output is off>";
+    return what && *what ? what : "<no what() description available>";
+}
+
+// The exception being handled, by type and, with debug output on, text.
+std::string describeCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return "Uncaught C++ exception, type: '" + readableTypeName(typeid(e)) +
+               "', .what() description:\n" + withheldUnlessDebugging(e.what());
+    } catch (...) {
+        return "Uncaught C++ exception, UNKNOWN type.";
+    }
+}
+
 } // namespace
 
 void VNTypingController::setDebugOutput(bool on) {
@@ -125,6 +145,7 @@ void VNTypingController::installBuiltInGrammars() {
 
 void VNTypingController::initializeGrammarRules(const Json::Value& settings) {
     std::shared_ptr<TextProc::TokenCommunicator> newCommunicator;
+    GrammarMap grammars;
     TextProc::JsonActionFactory actions;
     TextProc::JsonConditionalNodeFactory nodes;
     try {
@@ -134,14 +155,10 @@ void VNTypingController::initializeGrammarRules(const Json::Value& settings) {
         nodes.parse(settings["nodeFactory"]);
         newCommunicator = TextProc::TokenCommunicator::makeFromJson(
             settings["grammarCommunication"], &nodes, &actions);
-    } catch (const std::exception&) {
-        // Malformed rules leave the built-in grammars in force.
-        return;
-    }
-    GrammarMap grammars;
-    try {
         grammars = TextProc::TokenGrammar::makeFromJson(settings["grammar"], &nodes, &actions);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        vnLog(VNLogLevel::Warning, std::string("The language pack's grammar rules cannot be used (") +
+                                       e.what() + "); the built-in ones stay in force.");
         return;
     }
     // Settings without grammars keep the built-in ones, channels included.
@@ -249,33 +266,17 @@ void VNTypingController::batchEditWithBlock(const char* name, const std::functio
     batchEditName = name ? name : "";
     try {
         edit();
-    } catch (const std::exception& e) {
-        try {
-            onEndBatchEdit();
-        } catch (...) {
-            // The edit's own failure is the one the caller needs to see.
-        }
-        std::printf("%s:\t", "batchEditWithBlock");
-        // An exception's text may quote typed text; it is shown only with
-        // debug output on.
-        const char* what = e.what();
-        std::printf("Uncaught C++ exception, type: '%s', .what() description:\n%s",
-                    readableTypeName(typeid(e)).c_str(),
-                    !gDebugOutput     ? "<withheld: debug output is off>"
-                    : (what && *what) ? what
-                                      : "<no what() description available>");
-        std::printf("\n");
-        std::fflush(stdout);
-        throw;
     } catch (...) {
         try {
             onEndBatchEdit();
+        } catch (const std::exception& e) {
+            // The edit's own failure is the one the caller needs to see.
+            vnLog(VNLogLevel::Error, std::string("batchEditWithBlock:\tending the batch failed too: ") +
+                                         withheldUnlessDebugging(e.what()));
         } catch (...) {
+            vnLog(VNLogLevel::Error, "batchEditWithBlock:\tending the batch failed too.");
         }
-        std::printf("%s:\t", "batchEditWithBlock");
-        std::printf("Uncaught C++ exception, UNKNOWN type.");
-        std::printf("\n");
-        std::fflush(stdout);
+        vnLog(VNLogLevel::Error, "batchEditWithBlock:\t" + describeCurrentException());
         throw;
     }
     onEndBatchEdit();
@@ -439,7 +440,9 @@ std::string VNTypingController::displayString(bool withPoints, bool withBlockLin
 
 void VNTypingController::printfTextBlocks(bool withPoints) const {
     if (!gDebugOutput) return;
-    std::printf("%s", displayString(withPoints, false).c_str());
+    std::string dump = displayString(withPoints, false);
+    if (!dump.empty() && dump.back() == '\n') dump.pop_back();
+    vnLog(VNLogLevel::Debug, dump);
 }
 
 void VNTypingController::printTextBlocks(bool withPoints) const {

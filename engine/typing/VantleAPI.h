@@ -21,6 +21,7 @@
 #include "VNGeometry.h"
 #include "VNKeyboard.h"
 #include "VNKeyboardID.h"
+#include "VNLog.h"
 #include "VNUnicodeString.h"
 
 class VantleAPIpImpl;
@@ -92,6 +93,9 @@ public:
     bool lockJetContents();
     bool unlockJetContents();
 
+    // Where the engine's diagnostics go (VNLog.h); an empty sink restores
+    // standard output.
+    static void setLogSink(VNLogSink sink);
     static void setWritableDataDirectory(const std::string& directory);
     static const std::string& getWritableDataDirectory();
     static void dontWriteToDisk();

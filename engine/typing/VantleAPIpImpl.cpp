@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "VNKeyboard.h"
 #include "VNKeys.h"
 #include "VNLocale.h"
+#include "VNLog.h"
 #include "VNResourceArchive.h"
 #include "VNTapsToWords.h"
 #include "VNTypingController.h"
@@ -249,18 +251,22 @@ void VantleAPIpImpl::loadLanguageData(const Json::Value& settings) {
     if (!settings.isObject()) return;
     // A value of the wrong kind ends the reading; what was read before it
     // stays in place.
+    const char* key = "";
+    auto has = [&](const char* name) {
+        key = name;
+        return settings.isMember(name);
+    };
+    auto isSet = [&](const char* name) { return settings[name].asString() != "false"; };
     try {
-        if (settings.isMember("punctuations"))
-            languageData_.punctuations = stringList(settings["punctuations"]);
-        if (settings.isMember("fullStops"))
-            languageData_.fullStops = stringList(settings["fullStops"]);
-        if (settings.isMember("usesCaps"))
-            languageData_.usesCaps = settings["usesCaps"].asString() != "false";
-        if (settings.isMember("rightToLeft"))
-            languageData_.rightToLeft = settings["rightToLeft"].asString() != "false";
-        if (settings.isMember("tallCandies"))
-            languageData_.tallCandies = settings["tallCandies"].asString() != "false";
-    } catch (const std::exception&) {
+        if (has("punctuations")) languageData_.punctuations = stringList(settings[key]);
+        if (has("fullStops")) languageData_.fullStops = stringList(settings[key]);
+        if (has("usesCaps")) languageData_.usesCaps = isSet(key);
+        if (has("rightToLeft")) languageData_.rightToLeft = isSet(key);
+        if (has("tallCandies")) languageData_.tallCandies = isSet(key);
+    } catch (const std::exception& e) {
+        vnLog(VNLogLevel::Warning, std::string("The language pack's settings give \"") + key +
+                                       "\" a value of the wrong kind (" + e.what() +
+                                       "); the language data from there on keep their defaults.");
     }
 }
 
@@ -269,8 +275,9 @@ void VantleAPIpImpl::loadLanguageData(const Json::Value& settings) {
 std::optional<std::pair<float, float>> VantleAPIpImpl::conversionRatios(bool warn) const {
     if (platformWidth_ == 0 || platformHeight_ == 0) {
         if (warn)
-            std::printf("WARNING: no keyboard size set. You need to call "
-                        "VantleAPI::setPlatformKeyboardSize(float width, float height)\n");
+            vnLog(VNLogLevel::Warning, "WARNING: no keyboard size set. You need to call "
+                                       "VantleAPI::setPlatformKeyboardSize(float width, float "
+                                       "height)");
         return std::nullopt;
     }
     return std::pair{static_cast<float>(internalWidth_) / static_cast<float>(platformWidth_),

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ExceptionMessage.h"
+#include "RecordingLogSink.h"
 #include "TypingFixture.h"
 #include "VNConsistencyChecker.h"
 #include "VNException.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using vantle::test::SimulatedHost;
+using vantle::test::RecordingLogSink;
 using vantle::test::TypingFixture;
 
 int count(const std::vector<std::string>& calls, const std::string& name) {
@@ -287,18 +289,20 @@ TEST(TypingControllerGrammar, SettingsReplaceOnlyWhatTheyDefineWell) {
         const char* name;
         const char* settings;
         bool replaced;
+        bool refused; // malformed: the log says the built-in rules stay
     } cases[] = {
-        {"noGrammar", R"({"punctuations": ["."]})", false},
-        {"emptyGrammar", R"({"grammar": []})", false},
+        {"noGrammar", R"({"punctuations": ["."]})", false, false},
+        {"emptyGrammar", R"({"grammar": []})", false, false},
         {"unknownAction", R"({"actionFactory": [{"name": "x", "action": {"type": "Jump"}}],
                               "grammar": [{"tokens": ["!"], "node": {"test": "TerminalCondition"}}]})",
-         false},
-        {"badNode", R"({"grammar": [{"tokens": ["!"], "node": {"test": "Nope"}}]})", false},
-        {"notAnObject", R"([1, 2])", false},
-        {"wellFormed", kRules, true},
+         false, true},
+        {"badNode", R"({"grammar": [{"tokens": ["!"], "node": {"test": "Nope"}}]})", false, true},
+        {"notAnObject", R"([1, 2])", false, true},
+        {"wellFormed", kRules, true, false},
     };
     for (const Case& c : cases) {
         TypingFixture f;
+        RecordingLogSink log;
         const auto* before = f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ".");
         ASSERT_NE(before, nullptr);
         EXPECT_NO_THROW(f.controller->initializeGrammarRules(json(c.settings))) << c.name;
@@ -312,6 +316,8 @@ TEST(TypingControllerGrammar, SettingsReplaceOnlyWhatTheyDefineWell) {
             EXPECT_NE(dot, nullptr) << c.name;
             EXPECT_NE(bang, nullptr) << c.name;
         }
+        EXPECT_EQ(log.has(VNLogLevel::Warning, "the built-in ones stay in force"), c.refused)
+            << c.name;
         // Mode 1 keeps the built-in set whatever the settings say.
         EXPECT_NE(f.controller->getGrammar(VNPunctuationSpaceMode_1, "."), nullptr);
     }

@@ -11,6 +11,7 @@
 
 #include "ExceptionMessage.h"
 #include "FacadeTestSupport.h"
+#include "RecordingLogSink.h"
 #include "SystemsIntegrator.h"
 #include "VNDAWGBuilder.h"
 #include "VNException.h"
@@ -226,6 +227,7 @@ struct SettingsCase {
     std::vector<VNUnicodeString> punctuations; // empty: the defaults
     std::vector<VNUnicodeString> fullStops;    // empty: the defaults
     bool usesCaps, rightToLeft, tallCandies;
+    const char* refusedKey = nullptr; // the setting the log names as of the wrong kind
 };
 
 class LanguageDataSettings : public ::testing::TestWithParam<SettingsCase> {};
@@ -239,6 +241,7 @@ TEST_P(LanguageDataSettings, ReadsWhatItCan) {
     VantleAPI api(listener);
     VantleAPIpImpl& i = api.implementation();
     const VNLanguageData defaults;
+    RecordingLogSink log;
     i.loadLanguageData(settings);
     const VNLanguageData& data = i.getLanguageData();
     EXPECT_EQ(data.punctuations, c.punctuations.empty() ? defaults.punctuations : c.punctuations);
@@ -246,6 +249,11 @@ TEST_P(LanguageDataSettings, ReadsWhatItCan) {
     EXPECT_EQ(data.usesCaps, c.usesCaps);
     EXPECT_EQ(data.rightToLeft, c.rightToLeft);
     EXPECT_EQ(data.tallCandies, c.tallCandies);
+    if (c.refusedKey) {
+        EXPECT_TRUE(log.has(VNLogLevel::Warning, "\"" + std::string(c.refusedKey) + "\""));
+    } else {
+        EXPECT_TRUE(log.entries.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,21 +281,24 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      true,
                      false,
-                     false},
+                     false,
+                     "punctuations"},
         SettingsCase{"a bad element keeps what came before",
                      R"({"punctuations": ["!"], "fullStops": [{}], "usesCaps": "false"})",
                      {"!"},
                      {},
                      true,
                      false,
-                     false},
+                     false,
+                     "fullStops"},
         SettingsCase{"a flag without a text form stops there",
                      R"({"usesCaps": [1], "rightToLeft": "true"})",
                      {},
                      {},
                      true,
                      false,
-                     false}),
+                     false,
+                     "usesCaps"}),
     [](const auto& info) { return caseName(info.param.what); });
 
 // --- Damaged members ---------------------------------------------------------------
@@ -423,16 +434,20 @@ TEST(VantleAPI, TapsBeforeAPlatformSizeArriveUnconvertedWithAWarning) {
     f.event([&] { f.api.startTypingSession(false); });
     std::map<VNUnicodeString, CGPoint> keys =
         f.api.getKeymapForKeyboard(kVNKeyboardIDQWERTY, false);
-    ::testing::internal::CaptureStdout();
+    // The keyboard side routes the engine's diagnostics through the facade.
+    std::vector<std::pair<VNLogLevel, std::string>> logged;
+    VantleAPI::setLogSink([&](VNLogLevel level, std::string_view message) {
+        logged.emplace_back(level, std::string(message));
+    });
     for (const char* c : {"h", "i"})
         f.event([&] { f.api.sendTap(keys.at(c).x, keys.at(c).y, 0, 0, ""); });
-    std::string out = ::testing::internal::GetCapturedStdout();
+    VantleAPI::setLogSink({});
     EXPECT_EQ(f.text(), "Hi");
-    size_t warnings = 0;
-    for (size_t at = out.find("WARNING: no keyboard size set."); at != std::string::npos;
-         at = out.find("WARNING: no keyboard size set.", at + 1))
-        ++warnings;
-    EXPECT_EQ(warnings, 2u);
+    ASSERT_EQ(logged.size(), 2u);
+    for (const auto& [level, message] : logged) {
+        EXPECT_EQ(level, VNLogLevel::Warning);
+        EXPECT_EQ(message.rfind("WARNING: no keyboard size set.", 0), 0u) << message;
+    }
 }
 
 // --- Where the gestures go -------------------------------------------------------
