@@ -21,36 +21,26 @@
 #include "VNKeys.h"
 #include "VNLocale.h"
 #include "VNLog.h"
+#include "VNPackLayout.h"
 #include "VNResourceArchive.h"
 #include "VNTapsToWords.h"
 #include "VNTypingController.h"
 #include "VantleAPI.h"
 #include "VantleUtilities.h"
 
+using VNPackLayout::kCommonLayoutMember;
+using VNPackLayout::kContextMembers;
+using VNPackLayout::kKeyboardListMember;
+using VNPackLayout::kLegacyLayoutMember;
+using VNPackLayout::kMasterWordGraphMember;
+using VNPackLayout::kSecondaryWordsMember;
+using VNPackLayout::kSettingsMember;
+using VNPackLayout::keyboardNameInMembers;
+using VNPackLayout::layoutMemberName;
+
 namespace {
 
-constexpr const char* kKeyboardListMember = "keyboards/keyboard_list.txt.xxx";
-constexpr const char* kCommonLayoutMember = "keyboards/keyboard-Android-common.txt.xxx";
-constexpr const char* kLegacyLayoutMember = "keyboards/keyboard-ASCII.txt.xxx";
-constexpr const char* kMasterWordGraphMember = "wordlists/wordlist-master-ASCII.dawg";
-constexpr const char* kSecondaryWordsMember = "engine/wordlist-user-secondary.txt.xxx";
-constexpr const char* kSettingsMember = "engine/settings.json.xxx";
-constexpr std::array<const char*, 3> kContextMembers = {"context/file1.idx", "context/file2.idx",
-                                                        "context/file3.idx"};
 constexpr const char* kDefaultKeyboardName = "DEFAULT";
-
-std::string namedLayoutMember(const VNUnicodeString& name) {
-    return "keyboards/keyboard-Android-" + name.utf8String() + ".txt.xxx";
-}
-
-// Keyboard names become parts of member names, where a space cannot stand.
-VNUnicodeString underscoreSpaces(const VNUnicodeString& name) {
-    std::u16string units = name.units();
-    for (size_t i = 0; i < units.size(); ++i)
-        if (units[i] == u' ' && name.lengthOfNextGraphemeAt(static_cast<int>(i)) == 1)
-            units[i] = u'_';
-    return VNUnicodeString(std::move(units));
-}
 
 // A list of strings from the settings; throws when the value is not a list
 // or one of its elements has no text form.
@@ -124,16 +114,16 @@ void VantleAPIpImpl::readKeyboardList() {
 }
 
 void VantleAPIpImpl::chooseAndLoadKeyboard(VNUnicodeString requested) {
-    requested = underscoreSpaces(requested);
-    defaultKeyboardName_ = underscoreSpaces(defaultKeyboardName_);
+    requested = keyboardNameInMembers(requested);
+    defaultKeyboardName_ = keyboardNameInMembers(defaultKeyboardName_);
 
     std::shared_ptr<VNFile> layout;
     std::shared_ptr<VNFile> common = archive_->VNFileForFileName(kCommonLayoutMember);
     if (common) {
         std::vector<std::string> tries;
-        if (!requested.empty()) tries.push_back(namedLayoutMember(requested));
+        if (!requested.empty()) tries.push_back(layoutMemberName(requested));
         if (!defaultKeyboardName_.empty() && !(defaultKeyboardName_ == kDefaultKeyboardName))
-            tries.push_back(namedLayoutMember(defaultKeyboardName_));
+            tries.push_back(layoutMemberName(defaultKeyboardName_));
         for (const std::string& name : tries) {
             if ((layout = archive_->VNFileForFileName(name.c_str()))) {
                 layoutMemberName_ = name;

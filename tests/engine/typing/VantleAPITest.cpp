@@ -13,6 +13,7 @@
 #include "FacadeTestSupport.h"
 #include "RecordingLogSink.h"
 #include "SystemsIntegrator.h"
+#include "TinyPack.h"
 #include "VNDAWGBuilder.h"
 #include "VNException.h"
 #include "VNTypingController.h"
@@ -164,6 +165,28 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"no named and no legacy layout", {{kQwerty, std::nullopt}}, "", nullptr},
         LayoutCase{"no common and no legacy layout", {{kCommon, std::nullopt}}, "QWERTY", nullptr}),
     [](const auto& info) { return caseName(info.param.what); });
+
+// The pack tool and the engine name a keyboard's member by one rule, so a
+// keyboard whose name holds spaces loads from the pack the tool wrote for it,
+// asked for by name or as the pack's default.
+TEST(VantleAPI, APackWithASpacedKeyboardNameLoadsThatKeyboard) {
+    TempDir dir;
+    pack::TinyPack tiny;
+    tiny.words = {{"hello", 5}, {"world", 3}};
+    tiny.keyboardName = "Split QWERTY";
+    const std::string path = (dir / "resourceArchive-en-US.jet").string();
+    pack::writeTinyPack(tiny, path);
+    for (const char* requested : {"Split QWERTY", ""}) {
+        SCOPED_TRACE(requested);
+        RecordingListener listener;
+        VantleAPI api(listener);
+        api.setResourceFile(path.c_str(), requested);
+        EXPECT_EQ(api.implementation().getLayoutMemberName(),
+                  "keyboards/keyboard-Android-Split_QWERTY.txt.xxx");
+        api.loadResources();
+        EXPECT_TRUE(api.knowsWord("hello"));
+    }
+}
 
 // --- Failures -------------------------------------------------------------------
 
