@@ -17,6 +17,25 @@ const std::array<CGPoint, 3> VNKeyTapRecognizer::kSpaceBarPoints = {
 
 namespace {
 
+// The switches of one decode, in this order.
+struct CorrectionSettings {
+    uint8_t first = 1;
+    uint8_t missingTaps = 1;
+    uint8_t spaceBreaks = 1;
+    uint8_t transpositions = 1;
+};
+
+// Per decode. (The search ranks partial words within a beam per tap, so it
+// keeps no running best scores.) The word count and the key distance are
+// recorded with the decode, but nothing reads them yet.
+struct VNDawgFastLookupState {
+    float cutoff = 0;
+    size_t wordCount = 0;
+    float keyDistance = 0;
+    size_t tapCount = 0;
+    float meanCutoff = 0; // farthest tap-to-key distance that can still stay under the cutoff
+};
+
 // Farthest a tap may lie from the space bar's reference points to be taken
 // for a space at all.
 constexpr float kSpaceTapReach = 126.0f;
@@ -352,9 +371,9 @@ private:
 };
 
 VNKeyTapRecognizer::VNKeyTapRecognizer(std::shared_ptr<VNKeyboard> keyboard, int n)
-    : keyboard_(std::move(keyboard)), dawg_(std::make_shared<VNDawg>()) {
+    : keyboard_(std::move(keyboard)), dawg_(std::make_shared<VNDawg>()),
+      beamFactor_(n > 0 ? n : 25) {
     if (keyboard_.get() == nullptr) VN_THROW(PlainException, "_keyboardPtr.get() == nullptr");
-    if (n > 0) beamFactor_ = n;
     CGSize size = keyboard_->getKeyboardSize();
     for (CGPoint corner : {CGPoint{0, 0}, CGPoint{0, size.height}, CGPoint{size.width, 0},
                            CGPoint{size.width, size.height}}) {
@@ -397,16 +416,16 @@ bool VNKeyTapRecognizer::calculateCandidateScore(VNDawgCandidateScore& score, fl
 }
 
 void VNKeyTapRecognizer::resetNoiseState() {
-    absoluteStat_.setWindowSize(uint64_t(noiseWindow_));
-    signedStat_.setWindowSize(uint64_t(noiseWindow_));
+    absoluteStat_.setWindowSize(uint64_t(kNoiseWindow));
+    signedStat_.setWindowSize(uint64_t(kNoiseWindow));
     std::mt19937 generator(5489u);
-    std::normal_distribution<double> normal(0.0, 1.12 * defaults_.keyDistance2Deviation);
-    for (int i = 0; i < noiseWindow_; ++i) {
+    std::normal_distribution<double> normal(0.0, 1.12 * kDefaultNoise.keyDistance2Deviation);
+    for (int i = 0; i < kNoiseWindow; ++i) {
         double m = std::fabs(normal(generator));
         absoluteStat_.push(m);
         signedStat_.push(i % 2 == 0 ? m : -m);
     }
-    noise_ = defaults_;
+    noise_ = kDefaultNoise;
     noiseOffset_ = {0, 0};
     estimation_ = VNNoiseEstimationState{};
     cornerKeys_ = constructionCornerKeys_;
@@ -427,7 +446,7 @@ void VNKeyTapRecognizer::updateNoiseEstimation(const CGPoint* points, size_t cou
     if (!keyboard_->areAllCharactersOnQWERTYKeyboard(word)) return;
     if (size_t(word.gLength()) != count) return;
     const float outlier = estimation_.outlierDeviations * estimation_.alongDeviation;
-    const float a = smoothing_;
+    const float a = kSmoothing;
     size_t tap = 0;
     for (int i = 0; i < int(word.length()); ++tap) {
         int length = word.lengthOfNextGraphemeAt(i);
@@ -452,7 +471,7 @@ void VNKeyTapRecognizer::updateNoiseEstimation(const CGPoint* points, size_t cou
             a * estimation_.acrossDeviation * estimation_.acrossDeviation + (1 - a) * dy * dy);
     }
     estimation_.acceptedWords += 1;
-    if (estimation_.acceptedWords < float(estimationMinimumWords_)) return;
+    if (estimation_.acceptedWords < float(kEstimationMinimumWords)) return;
     // The synthetic history of a reset has a root-mean-square distance of
     // 1.12 x the default deviation, so the same ratio maps the window back
     // onto the deviation, and an unchanged window leaves it at its default.
@@ -480,7 +499,7 @@ void VNKeyTapRecognizer::findBestWordForTaps(const CGPoint* points, size_t count
     for (size_t i = 0; i < count; ++i)
         if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return;
 
-    CorrectionSettings settings{firstSwitch_, missingTaps_, spaceBreaks_, transpositions_};
+    CorrectionSettings settings{kFirstSwitch, missingTaps_, spaceBreaks_, transpositions_};
     if (count < 4) settings.missingTaps = settings.spaceBreaks = settings.transpositions = 0;
 
     VNDawgFastLookupState state;
@@ -586,7 +605,7 @@ float VNKeyTapRecognizer::spaceTapDistance(CGPoint p) const {
     }
     if (!(nearest <= kSpaceTapReach)) return -1;
     float deviations = nearest / noise_.keyDistance2Deviation;
-    return deviations < spaceTapLimit_ ? deviations : -1;
+    return deviations < kSpaceTapLimit ? deviations : -1;
 }
 
 // Two words typed as one: the taps before index k spell a finished first word

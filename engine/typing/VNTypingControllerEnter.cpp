@@ -12,9 +12,6 @@
 
 namespace {
 
-// The return key of a field that asks for an emoticon instead of a line.
-const VNFieldAction kEmoticonFieldAction = static_cast<VNFieldAction>(6);
-
 // Removes the stored forms that a lookup without regard to case finds for
 // the word: the word itself and its lower-case form ("vantle" for "Vantle").
 // True when something was removed.
@@ -52,7 +49,7 @@ void VNTypingController::enterSwipe(float velocity) {
                 textBlockCursor->set(fresh, 0);
             } else if (correctionMode == VNCorrectionMode_NORMAL &&
                        (fieldAction == VNFieldAction_DEFAULT_OR_SEND ||
-                        fieldAction == kEmoticonFieldAction)) {
+                        fieldAction == VNFieldAction_EMOTICON)) {
                 swipeRight(VNUnicodeString(), -1);
             } else {
                 textBlockCursor->closeBlockAndAssignNew();
@@ -61,7 +58,7 @@ void VNTypingController::enterSwipe(float velocity) {
         }
         VNTextBlock* line = openBlockBeforeOwnSpace();
         setComposingRegion(userCursorPos, userCursorPos);
-        if (fieldAction == kEmoticonFieldAction) {
+        if (fieldAction == VNFieldAction_EMOTICON) {
             createEmoticonTextBlock();
         } else {
             line->setTextEntered("\n");

@@ -23,6 +23,12 @@ bool endsContext(const VNTextBlock* block) {
            block->isNewLineTextBlock();
 }
 
+// Fields of types 1 and 3 offer nothing to cycle. The facade names neither
+// type and the keyboard side sends neither.
+bool cyclesNoSuggestions(VNTextFieldType type) {
+    return type == 1 || type == 3;
+}
+
 } // namespace
 
 std::pair<VNUnicodeString, VNUnicodeString>
@@ -180,7 +186,7 @@ VNTextBlock* VNTypingController::verticalSwipeTarget() {
 int VNTypingController::handleVerticalSwipe(bool up) {
     if (!typingSessionActive) startTypingSession(false);
     autoLearn->sendEvent(up ? VNEventType::SU : VNEventType::SD);
-    if (textFieldType == 1 || textFieldType == 3) return -1;
+    if (cyclesNoSuggestions(textFieldType)) return -1;
     VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
     if (current == nullptr) return -1;
     if (textBlocks.size() == 1 && current->getLength() == 0) return -1;

@@ -136,7 +136,7 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
                             systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr);
         const int diff = block->getLength() - oldLength;
         if (diff != 0) textBlockCursor->incrementIndexInTextBlock(diff, "Send Point");
-        if (lastLongPressType == 1) {
+        if (lastLongPressType == VNLongPressType_ACCURATE) {
             block->setIsAccuratelyTyped(true);
             lastLongPressType = VNLongPressType_NONE;
         }

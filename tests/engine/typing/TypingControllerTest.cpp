@@ -193,7 +193,7 @@ TEST(TypingController, Modes) {
     EXPECT_TRUE(f.controller->setActiveKeyboard(kVNKeyboardIDSymbols, false));
     EXPECT_EQ(f.controller->getActiveKeyboardID(), kVNKeyboardIDSymbols);
 
-    f.controller->longPress(static_cast<VNLongPressType>(1), 3, 4);
+    f.controller->longPress(VNLongPressType_ACCURATE, 3, 4);
     EXPECT_EQ(f.controller->getLastLongPressType(), 1);
     f.controller->postLoadSetup();
     EXPECT_TRUE(f.controller->isPostLoadSetupDone());

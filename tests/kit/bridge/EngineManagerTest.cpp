@@ -494,5 +494,40 @@ TEST_F(KeyboardTest, ALaterControllerTearsTheEarlierOneDown) {
     EXPECT_TRUE(second.calls.empty());
 }
 
+// Every return-key and capitalization kind of the host, and a value the host
+// does not name, maps to the engine's mode.
+TEST(EngineManagerMappings, HostTraitKindsBecomeEngineModes) {
+    using R = ReturnKeyType;
+    const std::pair<R, VNFieldAction> actions[] = {
+        {R::Default, VNFieldAction_DEFAULT_OR_SEND},
+        {R::Go, VNFieldAction_GO},
+        {R::SearchEngine, VNFieldAction_GO},
+        {R::Join, VNFieldAction_JOIN_OR_ROUTE},
+        {R::Next, VNFieldAction_NEXT},
+        {R::Route, VNFieldAction_JOIN_OR_ROUTE},
+        {R::Search, VNFieldAction_SEARCH},
+        {R::Send, VNFieldAction_DEFAULT_OR_SEND},
+        {R::OtherSearchEngine, VNFieldAction_GO},
+        {R::Done, VNFieldAction_DONE},
+        {R::EmergencyCall, VNFieldAction_DONE},
+        {static_cast<R>(11), VNFieldAction_DEFAULT_OR_SEND},
+        {static_cast<R>(-1), VNFieldAction_DEFAULT_OR_SEND},
+    };
+    for (const auto& [kind, action] : actions)
+        EXPECT_EQ(VantleEngineManager::fieldActionForReturnKeyType(kind), action)
+            << static_cast<int>(kind);
+    using A = AutocapitalizationType;
+    const std::pair<A, VNCapitalizationMode> modes[] = {
+        {A::None, VNCapitalizationMode_NONE},
+        {A::Words, VNCapitalizationMode_WORDS},
+        {A::Sentences, VNCapitalizationMode_SENTENCES},
+        {A::AllCharacters, VNCapitalizationMode_ALL_CHARACTERS},
+        {static_cast<A>(4), VNCapitalizationMode_SENTENCES},
+    };
+    for (const auto& [kind, mode] : modes)
+        EXPECT_EQ(VantleEngineManager::capitalizationModeForType(kind), mode)
+            << static_cast<int>(kind);
+}
+
 } // namespace
 } // namespace vantle::test
