@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "VNAssert.h"
 #include "VNAsyncDawgManager.h"
 #include "VNCandidateFlags.h"
 #include "VNDawg.h"
@@ -155,7 +156,7 @@ public:
         const float penalty = correctionPenalty();
         for (size_t k = 0; k < level.size(); ++k) {
             const uint32_t index = level[k];
-            const Hyp h = arena_[index];
+            const Hyp h = hyp(index);
             if (h.children == 0) continue;
             forEachCharacter(h, [&](uint32_t children, bool eow, uint32_t codePoint,
                                     const std::array<uint8_t, 4>& bytes, uint8_t n) {
@@ -180,7 +181,7 @@ public:
     void prune(std::vector<uint32_t>& level) {
         if (level.size() <= beam_) return;
         auto better = [this](uint32_t a, uint32_t b) {
-            return arena_[a].score.totalScore < arena_[b].score.totalScore;
+            return hyp(a).score.totalScore < hyp(b).score.totalScore;
         };
         std::nth_element(level.begin(), level.begin() + long(beam_), level.end(), better);
         level.resize(beam_);
@@ -191,7 +192,7 @@ public:
         next.reserve(level.size() * 4);
         const float reach = state_.meanCutoff;
         for (uint32_t index : level) {
-            const Hyp h = arena_[index];
+            const Hyp h = hyp(index);
             if (h.children == 0) continue;
             forEachCharacter(h, [&](uint32_t children, bool eow, uint32_t codePoint,
                                     const std::array<uint8_t, 4>& bytes, uint8_t n) {
@@ -225,13 +226,20 @@ public:
         return next;
     }
 
-    const Hyp& hyp(uint32_t index) const { return arena_[index]; }
-    Hyp& mutableHyp(uint32_t index) { return arena_[index]; }
+    // Every index a level or a parent link holds was handed out by add.
+    const Hyp& hyp(uint32_t index) const {
+        VN_ASSERT(index < arena_.size());
+        return arena_[index];
+    }
+    Hyp& mutableHyp(uint32_t index) {
+        VN_ASSERT(index < arena_.size());
+        return arena_[index];
+    }
 
     VNUnicodeString text(uint32_t index) const {
         std::string bytes;
-        for (uint32_t i = index; i != kNone; i = arena_[i].parent) {
-            const Hyp& h = arena_[i];
+        for (uint32_t i = index; i != kNone; i = hyp(i).parent) {
+            const Hyp& h = hyp(i);
             for (int b = int(h.byteCount) - 1; b >= 0; --b)
                 bytes.push_back(char(h.bytes[size_t(b)]));
         }
@@ -259,6 +267,9 @@ private:
 
     void add(std::vector<uint32_t>& into, const Hyp& h) {
         if (!spend()) return;
+        // The work bound keeps the arena far below the index that means none.
+        VN_ASSERT(arena_.size() < kNone);
+        VN_ASSERT(h.parent == kNone || h.parent < arena_.size());
         arena_.push_back(h);
         into.push_back(uint32_t(arena_.size() - 1));
     }

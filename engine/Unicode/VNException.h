@@ -10,6 +10,8 @@
 // - Diagnostics go through vnLog, never straight to a stream. Text that may
 //   quote what the user typed is logged only while the typing controller's
 //   debug output is on.
+// - Invariants of the engine's own code are VN_ASSERTs (VNAssert.h), checked
+//   in the sanitizer build.
 
 #include <cstdarg>
 #include <exception>
