@@ -8,6 +8,7 @@
 #include "JsonActionFactory.h"
 #include "JsonConditionalNodeFactory.h"
 #include "SystemsIntegrator.h"
+#include "VNAssert.h"
 #include "VNConsistencyChecker.h"
 #include "VNDataCollector.h"
 #include "VNJsonReader.h"
@@ -250,6 +251,18 @@ VNTextBlock* VNTypingController::blockAt(int index) const {
     return textBlocks[static_cast<size_t>(index)];
 }
 
+VNTextBlock* VNTypingController::insertEmptyBlockAt(int index) {
+    VN_ASSERT(index >= 0 && static_cast<size_t>(index) <= textBlocks.size());
+    auto* fresh = new VNTextBlock();
+    textBlocks.insert(textBlocks.begin() + index, fresh);
+    textBlockCursor->set(fresh, 0);
+    return fresh;
+}
+
+std::shared_ptr<VNKeyboard> VNTypingController::keyboard() const {
+    return systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr;
+}
+
 VNTextBlock* VNTypingController::newEmptyModel() {
     GCtextBlocks();
     auto* block = new VNTextBlock();
@@ -282,27 +295,34 @@ void VNTypingController::batchEditWithBlock(const char* name, const std::functio
     onEndBatchEdit();
 }
 
+void VNTypingController::editBatch(const char* name, const std::function<void()>& edit) {
+    if (inBatchEdit) {
+        edit();
+        return;
+    }
+    batchEditWithBlock(name, edit);
+}
+
 void VNTypingController::onEndBatchEdit() {
     inBatchEdit = false;
     // A change the host reported during the edit is applied now, once, with
     // the last values received. Echoes it causes in turn are collected the
     // same way, so the host still sees a single batch.
     try {
-        for (int round = 0; pendingSelectionChange && round < 8; ++round) {
-            pendingSelectionChange = false;
+        for (int round = 0; echoTracker.hasDeferredSelectionChange() && round < 8; ++round) {
+            const auto [start, end] = echoTracker.takeDeferredSelectionChange();
             inBatchEdit = true;
-            if (typingSessionActive && !absorbEcho(pendingSelectionStart, pendingSelectionEnd))
-                applySelectionChange(pendingSelectionStart, pendingSelectionEnd);
+            if (typingSessionActive && !absorbEcho(start, end)) applySelectionChange(start, end);
             inBatchEdit = false;
         }
     } catch (...) {
         inBatchEdit = false;
-        pendingSelectionChange = false;
+        echoTracker.dropDeferredSelectionChange();
         listener.onEndBatchEdit();
         throw;
     }
     inBatchEdit = false;
-    pendingSelectionChange = false;
+    echoTracker.dropDeferredSelectionChange();
     listener.onEndBatchEdit();
 }
 
@@ -340,20 +360,18 @@ void VNTypingController::longPress(VNLongPressType type, float x, float y) {
 }
 
 bool VNTypingController::setActiveKeyboard(VNKeyboardID id, bool b) {
-    std::shared_ptr<VNKeyboard> keyboard =
-        systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr;
-    if (!keyboard || !keyboard->isValidKeyboardID(id)) return false;
-    if (id != keyboard->getCurrentKeyboardID()) {
-        keyboard->setCurrentKeyboardID(id);
+    std::shared_ptr<VNKeyboard> current = keyboard();
+    if (!current || !current->isValidKeyboardID(id)) return false;
+    if (id != current->getCurrentKeyboardID()) {
+        current->setCurrentKeyboardID(id);
         if (dataCollector) dataCollector->processEvent(VNEventType::KB, {id, b});
     }
     return true;
 }
 
 VNKeyboardID VNTypingController::getActiveKeyboardID() {
-    std::shared_ptr<VNKeyboard> keyboard =
-        systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr;
-    return keyboard ? keyboard->getCurrentKeyboardID() : kVNKeyboardIDQWERTY;
+    std::shared_ptr<VNKeyboard> current = keyboard();
+    return current ? current->getCurrentKeyboardID() : kVNKeyboardIDQWERTY;
 }
 
 void VNTypingController::setCapitalizationMode(VNCapitalizationMode mode) {
@@ -411,8 +429,8 @@ std::string VNTypingController::displayString(bool withPoints, bool withBlockLin
                   userCursorPos);
     out += line;
     std::snprintf(line, sizeof line, "COMPOSING  : %zu -> %zu\n",
-                  static_cast<size_t>(composingRegionStart),
-                  static_cast<size_t>(composingRegionEnd));
+                  static_cast<size_t>(composingRegion.start()),
+                  static_cast<size_t>(composingRegion.end()));
     out += line;
     // One mark per block: '+' when a space follows it, '-' when not.
     out += "LONG DISP  :";
@@ -461,7 +479,7 @@ void VNTypingController::startTypingSessionWithExtra(bool trackCursorUpdates, VN
                                                      VNKeyboardSize size, VNKeyboardLayout layout,
                                                      VNKeyboardAlpha alpha) {
     if (typingSessionActive) endTypingSession();
-    skipCursorUpdateExpectation = !trackCursorUpdates;
+    echoTracker.startSession(trackCursorUpdates);
     typingSessionActive = true;
     lastDeletedWord.clear();
     lastDeletedWordEntered.clear();
@@ -518,5 +536,5 @@ void VNTypingController::endTypingSession() {
 void VNTypingController::reset() {
     GCtextBlocks();
     userCursorPos = 0;
-    ignoreNextCursorUpdateCount = 0;
+    echoTracker.resetIgnoreNextCursorUpdateCount();
 }

@@ -36,7 +36,7 @@ void VNTypingController::repairCursorIntegrity(const char* gesture, float veloci
     parseExistingText(state.text, std::max(state.selectionStart, 0), true);
     if (dataCollector)
         dataCollector->processEvent(VNEventType::REPARSE, {state.text, userCursorPos});
-    ignoreNextCursorUpdateCount = 0;
+    echoTracker.resetIgnoreNextCursorUpdateCount();
 }
 
 void VNTypingController::setLastDeletedWord(const VNTextBlock* block) {
@@ -81,7 +81,7 @@ void VNTypingController::backAndForthSwipe(float velocity) {
         if (!deleteSpaceAtCursor()) {
             backspace(0);
             if (correctionMode != VNCorrectionMode_NORMAL)
-                setComposingRegion(userCursorPos, userCursorPos);
+                composingRegion.collapseAtCursor();
         }
         sendSpacebarState(false);
         printTextBlocks(false);
@@ -112,7 +112,7 @@ void VNTypingController::backspace(float velocity) {
     } else {
         if (textBlockCursor->getCurrentTextBlock()->getLength() > 0) {
             textBlockCursor->updateToPosition(userCursorPos, listener);
-            setComposingRegion(userCursorPos, userCursorPos);
+            composingRegion.collapseAtCursor();
         }
         // The cursor may now stand inside a block: then there is a character
         // before it to delete, not the block before.
@@ -123,7 +123,7 @@ void VNTypingController::backspace(float velocity) {
         }
         lastSuggestionsTextBlock = nullptr;
     }
-    updateCandidatesView(nullptr);
+    clearCandidates();
     printTextBlocks(false);
 }
 
@@ -147,7 +147,7 @@ bool VNTypingController::deleteSpaceAtCursor() {
         if (correctionMode == VNCorrectionMode_NORMAL &&
             textBlockCursor->getCurrentTextBlock()->isVirgin() &&
             previous->getIsSymbolsTextBlock()) {
-            setComposingRegion(userCursorPos, userCursorPos);
+            composingRegion.collapseAtCursor();
         } else {
             underlineCurrentTextBlock(true);
         }
@@ -180,9 +180,9 @@ void VNTypingController::deleteTextBlock() {
     const bool hadSpace = deleted->getIsSpaceEnabled();
 
     editBatch("deleteTextBlock", [&] {
-        setComposingRegionForTextBlock(deleted, userCursorPos, true);
+        composingRegion.setComposingRegionForTextBlock(deleted, userCursorPos, true);
         setLastDeletedWord(deleted);
-        setComposingText(VNUnicodeString());
+        composingRegion.setComposingText(VNUnicodeString());
         textBlocks.erase(textBlocks.begin() + i);
         textBlockCursor->dectementVectorIndex();
         userCursorPos -= n;
@@ -200,9 +200,9 @@ void VNTypingController::deleteTextBlock() {
         }
         if (p == nullptr || p->getIsSymbolsTextBlock() ||
             correctionMode != VNCorrectionMode_NORMAL) {
-            setComposingRegion(userCursorPos, userCursorPos);
+            composingRegion.collapseAtCursor();
         } else {
-            setComposingRegionForTextBlock(p, userCursorPos, false);
+            composingRegion.setComposingRegionForTextBlock(p, userCursorPos, false);
         }
         expectCursorUpdates("DeleteTextBlock", -n);
     });
@@ -230,19 +230,19 @@ void VNTypingController::deleteCurrentTextBlock() {
         justDeletedTB = true;
     }
     const VNUnicodeString deletedText = b->getText();
-    setComposingRegionForTextBlock(b, e, true);
+    composingRegion.setComposingRegionForTextBlock(b, e, true);
     textBlockCursor->setIndexInTextBlock(0);
     b->resetSuggestionIndex();
     editBatch("deleteCurrentTextBlock", [&] {
-        setComposingText(VNUnicodeString());
+        composingRegion.setComposingText(VNUnicodeString());
         userCursorPos -= k;
         b->cleanTextBlock();
         if (correctionMode == VNCorrectionMode_NORMAL) {
             VNTextBlock* previous = textBlockCursor->getPreviousTextBlock();
             if (previous == b || previous->getIsSymbolsTextBlock()) {
-                setComposingRegion(userCursorPos, userCursorPos);
+                composingRegion.collapseAtCursor();
             } else {
-                setComposingRegionForTextBlock(previous, userCursorPos, false);
+                composingRegion.setComposingRegionForTextBlock(previous, userCursorPos, false);
             }
         }
         expectCursorUpdates("deleteCurrentTextBlock", -k);
@@ -282,8 +282,8 @@ void VNTypingController::deleteCharacterAtCursor() {
         prepareTextBlockToRecieveOrRemoveCharacters(b);
         removed = b->deleteCharacter(k - g);
         deletedSomething = true;
-        setComposingRegion(userCursorPos - static_cast<int>(removed.length()), userCursorPos);
-        setComposingText(VNUnicodeString());
+        composingRegion.set(userCursorPos - static_cast<int>(removed.length()), userCursorPos);
+        composingRegion.setComposingText(VNUnicodeString());
         textBlockCursor->decrementIndexInTextBlock(g);
         userCursorPos -= g;
 
@@ -315,7 +315,7 @@ void VNTypingController::deleteCharacterAtCursor() {
                 c->setIsPunctuationInside(false);
             }
             updateShiftState(true);
-            updateCandidatesView(nullptr);
+            clearCandidates();
             if (!c->getIsPunctuationInside()) {
                 if (dataCollector) dataCollector->processEvent(VNEventType::TD, {0});
                 justDeletedTB = true;
@@ -325,7 +325,7 @@ void VNTypingController::deleteCharacterAtCursor() {
         const int s = userCursorPos - idx;
         const int e = userCursorPos + c->getLength() + (c->getIsSpaceEnabled() ? 1 : 0) - idx;
         // An empty block leaves the word before it composing.
-        setComposingRegionForTextBlock(s == e ? textBlockCursor->getPreviousTextBlock() : c, e,
+        composingRegion.setComposingRegionForTextBlock(s == e ? textBlockCursor->getPreviousTextBlock() : c, e,
                                        false);
         expectCursorUpdates("deleteCharacterAt", -g);
     });

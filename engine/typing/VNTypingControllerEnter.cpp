@@ -42,11 +42,7 @@ void VNTypingController::enterSwipe(float velocity) {
         if (b->getLength() > 0 || b->getIsSpaceEnabled()) {
             if (textBlockCursor->getIndexInTextBlock() == 0 && b->getLength() > 0) {
                 // Before a word: the break gets a block of its own there.
-                auto* fresh = new VNTextBlock();
-                textBlocks.insert(textBlocks.begin() +
-                                      textBlockCursor->getIndexOfCurrentTextBlockInVector(),
-                                  fresh);
-                textBlockCursor->set(fresh, 0);
+                insertEmptyBlockAt(textBlockCursor->getIndexOfCurrentTextBlockInVector());
             } else if (correctionMode == VNCorrectionMode_NORMAL &&
                        (fieldAction == VNFieldAction_DEFAULT_OR_SEND ||
                         fieldAction == VNFieldAction_EMOTICON)) {
@@ -57,21 +53,20 @@ void VNTypingController::enterSwipe(float velocity) {
             spoken = textBlockCursor->getPreviousTextBlock()->getText() + ", ";
         }
         VNTextBlock* line = openBlockBeforeOwnSpace();
-        setComposingRegion(userCursorPos, userCursorPos);
+        composingRegion.collapseAtCursor();
         if (fieldAction == VNFieldAction_EMOTICON) {
             createEmoticonTextBlock();
         } else {
             line->setTextEntered("\n");
             line->setCorrectedText("\n");
-            setComposingText("\n");
+            composingRegion.setComposingText("\n");
             userCursorPos += 1;
             expectCursorUpdates("enterSwipe", 1);
             spoken += "new line";
         }
         textBlockCursor->closeBlockAndAssignNew();
         updateShiftState(false);
-        lastSuggestionsTextBlock = nullptr;
-        updateCandidatesView(nullptr);
+        clearCandidates();
         if (fieldAction == VNFieldAction_DEFAULT_OR_SEND) speak(spoken, false);
         sendSpacebarState(false);
         printTextBlocks(false);
@@ -83,11 +78,7 @@ VNTextBlock* VNTypingController::openBlockBeforeOwnSpace() {
     if (current->getLength() > 0 || !current->getIsSpaceEnabled()) return current;
     // An empty block's space is after the cursor: what is typed goes into a
     // block of its own before it.
-    auto* fresh = new VNTextBlock();
-    textBlocks.insert(textBlocks.begin() + textBlockCursor->getIndexOfCurrentTextBlockInVector(),
-                      fresh);
-    textBlockCursor->set(fresh, 0);
-    return fresh;
+    return insertEmptyBlockAt(textBlockCursor->getIndexOfCurrentTextBlockInVector());
 }
 
 void VNTypingController::createEmoticonTextBlock() {
@@ -98,7 +89,7 @@ void VNTypingController::createEmoticonTextBlock() {
     correctEnteredText(b, true);
     const int n = b->getLength();
     userCursorPos += n + 1;
-    setComposingRegionForTextBlock(b, userCursorPos, false);
+    composingRegion.setComposingRegionForTextBlock(b, userCursorPos, false);
     expectCursorUpdates("enterSwipe-emoticon", n + 1);
 }
 

@@ -89,6 +89,11 @@ void VNTypingController::clearCandidatesView() {
     listener.onReceiveSuggestions({}, 0, VNSuggestionsType_EMPTY);
 }
 
+void VNTypingController::clearCandidates() {
+    lastSuggestionsTextBlock = nullptr;
+    clearCandidatesView();
+}
+
 void VNTypingController::updateCandidatesView(VNTextBlock* block) {
     lastSuggestionsTextBlock = block;
     if (block == nullptr || block->getSuggestions().empty()) {
@@ -144,8 +149,8 @@ bool VNTypingController::changeSuggestion(VNTextBlock* block, int index) {
     const int newLength = block->getLength();
     const int diff = newLength - oldLength;
 
-    setComposingRegion(start, end);
-    setComposingText(block->getText());
+    composingRegion.set(start, end);
+    composingRegion.setComposingText(block->getText());
     if (isCurrent && offset > 0) {
         // The cursor was inside or at the end of the word: it ends up after it.
         textBlockCursor->setIndexInTextBlock(newLength);
@@ -159,7 +164,7 @@ bool VNTypingController::changeSuggestion(VNTextBlock* block, int index) {
         // text, which moved by the change in length.
         userCursorPos += diff;
     }
-    setComposingRegion(start, start + newLength);
+    composingRegion.set(start, start + newLength);
     expectCursorUpdates("changeSuggestion", diff);
     return true;
 }

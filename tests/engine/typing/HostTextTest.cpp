@@ -27,8 +27,8 @@ TEST(HostText, CursorMovesPlaceTheCursorAndTheComposingRegion) {
     for (const Move& m : moves) {
         f.userMovesCursor(m.position);
         ASSERT_TRUE(f.consistent()) << m.position;
-        EXPECT_EQ(f.controller->getComposingRegionStart(), m.region[0]) << m.position;
-        EXPECT_EQ(f.controller->getComposingRegionEnd(), m.region[1]) << m.position;
+        EXPECT_EQ(f.controller->getComposingRegion().start(), m.region[0]) << m.position;
+        EXPECT_EQ(f.controller->getComposingRegion().end(), m.region[1]) << m.position;
         EXPECT_EQ(f.controller->getTextBlockCursor()->getIndexInTextBlock(), m.indexInBlock);
         EXPECT_TRUE(f.controller->isCursorMovedByUser());
     }
@@ -87,9 +87,9 @@ TEST(HostText, ASelectionBecomesTheRegionTheNextEditReplaces) {
     f.startSession("keep this text", 0);
     f.userSelects(5, 10);
     EXPECT_TRUE(f.consistent());
-    EXPECT_TRUE(f.controller->hasPendingHostSelection());
-    EXPECT_EQ(f.controller->getComposingRegionStart(), 5);
-    EXPECT_EQ(f.controller->getComposingRegionEnd(), 10);
+    EXPECT_TRUE(f.controller->getCursorEchoTracker().hasPendingHostSelection());
+    EXPECT_EQ(f.controller->getComposingRegion().start(), 5);
+    EXPECT_EQ(f.controller->getComposingRegion().end(), 10);
     // The edit that comes next deletes the selection first.
     f.event([&] {
         f.controller->batchEditWithBlock("edit", [&] {
@@ -235,8 +235,8 @@ TEST_P(GrammarSymbol, TheUpdaterRewritesThePhrase) {
             EXPECT_EQ(updater.getRegionEnd(), c.region[1]);
             EXPECT_EQ(updater.getCursorTarget(),
                       c.region[0] + static_cast<int>(VNUnicodeString(c.written).length()));
-            f.controller->setComposingRegion(updater.getRegionStart(), updater.getRegionEnd());
-            f.controller->setComposingText(updater.getResultingText());
+            f.controller->getComposingRegion().set(updater.getRegionStart(), updater.getRegionEnd());
+            f.controller->getComposingRegion().setComposingText(updater.getResultingText());
             f.controller->setUserCursor(updater.getCursorTarget(), "test");
             f.controller->getTextBlockCursor()->updateToPosition(updater.getCursorTarget(), f.host);
         });

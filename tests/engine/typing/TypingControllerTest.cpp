@@ -98,8 +98,8 @@ TEST(TypingController, SelectionChangesDuringABatchApplyOnceAfterIt) {
     // word the cursor is in, all before the batch ends.
     EXPECT_EQ(count(f.host.calls(), "onRequestEditorState"), 1);
     EXPECT_EQ(f.host.calls().back(), "onEndBatchEdit()");
-    EXPECT_EQ(f.controller->getComposingRegionStart(), 6);
-    EXPECT_EQ(f.controller->getComposingRegionEnd(), 9);
+    EXPECT_EQ(f.controller->getComposingRegion().start(), 6);
+    EXPECT_EQ(f.controller->getComposingRegion().end(), 9);
     EXPECT_TRUE(f.consistent());
 }
 
