@@ -9,8 +9,9 @@
 // symbols), ...Case.cpp (case, space bar, speech), ...Space.cpp (space and
 // correction), ...Deletion.cpp, ...Enter.cpp (enter and dictionary edits),
 // ...Suggestions.cpp, ...Selection.cpp (host cursor and selection) and
-// ...Parser.cpp (host text into blocks). "REQUIRES: inside a batch" marks the
-// edits that send text to the host and must run within a batch edit.
+// ...Parser.cpp (host text into blocks). "REQUIRES: inside a batch edit" marks
+// the edits that write to the host without opening a batch of their own;
+// they assert it.
 
 #include <functional>
 #include <map>
@@ -124,12 +125,13 @@ public:
     int handleVerticalSwipe(bool up);
 
     // --- Edits the gestures are made of ----------------------------------------------
-    // REQUIRES: inside a batch (each of these).
     // +1 when a space was typed, -1 when one was deleted, 0 when unchanged.
+    // REQUIRES: inside a batch edit.
     int setSpaceFlagOnTextBlock(VNTextBlock* block, bool on);
     void splitTextBlockWithSpace(VNTextBlock* block, int indexInBlock, int indexInVector);
     bool mergeTextBlocksCheck();
     void apostropheSmergeCheck();
+    // REQUIRES: inside a batch edit.
     void backspace(float velocity);
     void deleteCharacterAtCursor();
     void addRemoveFromDictionary(VNTextBlock* block);
@@ -247,6 +249,7 @@ private:
     bool absorbEcho(int start, int end);
     void applySelectionChange(int start, int end);
     void updateTextBlockCursorBasedOnCursorPosition(int position);
+    // REQUIRES: inside a batch edit when sendToHost.
     int deleteAnySelectedText(VNExternalEditorState& state, bool sendToHost);
     void moveCursorToPosition(int position);
     void accountForLenghthDiffWhenCorrectingWords(int diff) { userCursorPos += diff; }
@@ -275,6 +278,7 @@ private:
     void insertEmojiForWord(VNTextBlock* block);
     // Shows the block's candidate at index in the host. False (and a message
     // to the host) when there is no such candidate.
+    // REQUIRES: inside a batch edit.
     bool changeSuggestion(VNTextBlock* block, int index);
     VNTextBlock* verticalSwipeTarget();
     // A shown candidate the user settled on by cycling feeds auto-learn and,
@@ -286,15 +290,20 @@ private:
     bool canAddSymbolToTextBlock(const VNUnicodeString& symbol,
                                  const VNUnicodeString& enteredText) const;
     bool isSymbolAllowedToCorrect(const VNUnicodeString& symbol) const;
-    // REQUIRES: inside a batch (this and the symbol steps below).
+    // The letter joins the block at the cursor.
+    // REQUIRES: inside a batch edit.
     void addLetter(VNTextBlock* block, CGPoint point, const VNUnicodeString& character);
     void handleNonQWERTYCharacter(const VNUnicodeString& symbol, CGPoint point);
+    // The symbol path: the word the symbol closes, the block the symbol goes
+    // into, then one of three kinds (plain, grammar, emoji).
+    // REQUIRES: inside a batch edit.
     void applySymbol(const VNUnicodeString& symbol, CGPoint point);
     // The word the cursor ends gets its best candidate before a symbol that
     // closes it; the cursor stays at its end.
     void correctWordClosedBySymbol(VNTextBlock* word, const VNUnicodeString& symbol, bool emoji);
-    // The symbol typed into a block of its own; n grows by what the host
-    // cursor moves beyond the symbol's own length.
+    // Each kind returns the block that holds the symbol; text is what the
+    // host is sent and n how far its cursor moves, where the kind changes
+    // them.
     VNTextBlock* applyPlainSymbol(const VNUnicodeString& symbol, CGPoint point, VNTextBlock* punc);
     VNTextBlock* applyGrammarSymbol(const VNUnicodeString& symbol, CGPoint point,
                                     const TextProc::TokenGrammar& grammar, VNUnicodeString& text,
@@ -309,20 +318,30 @@ private:
 
     // --- Space and correction (VNTypingControllerSpace.cpp) -------------------------------
     bool canSwipeRight();
-    // REQUIRES: inside a batch (this and the steps below).
+    // The branches of the space gesture: a deliberate space inside a word
+    // splits it; without auto-correction a space is only typed; else the
+    // block at the cursor's start or the word it ends gets its space.
+    // REQUIRES: inside a batch edit.
     void splitWordOnSwipeRight(VNTextBlock* block, int indexInBlock, bool autoCorrectOff,
                                bool numbersPage);
+    // REQUIRES: inside a batch edit.
     void spaceWithoutCorrection(VNTextBlock* block, int indexInBlock, bool numbersPage);
     // These two return what is left to speak: " " when a space alone was
     // typed, else nothing (the ended word is spoken).
+    // REQUIRES: inside a batch edit.
     VNUnicodeString spaceAtBlockStart(VNTextBlock* block, VNTextBlock* previous);
+    // REQUIRES: inside a batch edit.
     VNUnicodeString spaceAfterWord(VNTextBlock* block);
     void correctTextBlockOnSwipeRight(VNTextBlock* block);
-    // A space on an empty block types punctuation; true when the symbol path
-    // typed it and the block is not to be closed. n counts the host cursor's
-    // moves.
+    // The two branches of a correction: a space on an empty block types
+    // punctuation (true when the symbol path typed it, and the block is not
+    // to be closed); a block with text is corrected or kept as typed. n
+    // counts the host cursor's moves.
+    // REQUIRES: inside a batch edit.
     bool typePunctuationOnEmptyBlock(VNTextBlock* block, VNTextBlock* previous, int& n);
+    // REQUIRES: inside a batch edit.
     void correctOrKeepWord(VNTextBlock* block, int& n);
+    // REQUIRES: inside a batch edit.
     void correctEnteredText(VNTextBlock* block, bool withSpace);
     bool checkTextBlockForSplittage(int indexInVector);
     void mergeTextBlocks(VNTextBlock* first, VNTextBlock* second, int indexInVector,
@@ -338,9 +357,10 @@ private:
     // --- Deletion (VNTypingControllerDeletion.cpp) ------------------------------------------
     // Reports a broken text-block cursor and rebuilds the blocks from the host.
     void repairCursorIntegrity(const char* gesture, float velocity, bool withEvents);
-    // REQUIRES: inside a batch (each of these).
     bool deleteSpaceAtCursor();
+    // The cursor stands at the start of its block; the block before goes.
     void deleteTextBlock();
+    // The cursor stands inside or at the end of the block that goes.
     void deleteCurrentTextBlock();
     void setLastDeletedWord(const VNTextBlock* block);
 
@@ -348,7 +368,7 @@ private:
     // The current block when it can take text at the cursor; for an empty
     // block whose space follows the cursor, a new block before it.
     VNTextBlock* openBlockBeforeOwnSpace();
-    // REQUIRES: inside a batch.
+    // REQUIRES: inside a batch edit.
     void createEmoticonTextBlock();
 
     // --- Data ---------------------------------------------------------------------------

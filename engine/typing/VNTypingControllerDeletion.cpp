@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "TokenCommunicator.h"
+#include "VNAssert.h"
 #include "VNConsistencyChecker.h"
 #include "VNDataCollector.h"
 #include "VNException.h"
@@ -89,6 +90,7 @@ void VNTypingController::backAndForthSwipe(float velocity) {
 }
 
 void VNTypingController::backspace(float velocity) {
+    VN_ASSERT(inBatchEdit);
     {
         VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
         const int i = textBlockCursor->getIndexOfCurrentTextBlockInVector();
@@ -105,7 +107,6 @@ void VNTypingController::backspace(float velocity) {
         if (deleteMode == VNDeleteMode_FAST && velocity != 0) {
             deleteCurrentTextBlock();
             updateShiftState(false);
-            lastSuggestionsTextBlock = nullptr;
         } else {
             deleteCharacterAtCursor();
         }
@@ -121,7 +122,6 @@ void VNTypingController::backspace(float velocity) {
         } else {
             deleteTextBlock();
         }
-        lastSuggestionsTextBlock = nullptr;
     }
     clearCandidates();
     printTextBlocks(false);
@@ -169,7 +169,10 @@ void VNTypingController::deleteTextBlock() {
         }
         return;
     }
+    // The cursor stands at the start of its block: the block before it goes.
+    VN_ASSERT(textBlockCursor->getIndexInTextBlock() == 0);
     const int i = textBlockCursor->getIndexOfCurrentTextBlockInVector() - 1;
+    VN_ASSERT(blockAt(i + 1) == textBlockCursor->getCurrentTextBlock());
     VNTextBlock* deleted = textBlocks[static_cast<size_t>(i)];
     int n = deleted->getLength() + (deleted->getIsSpaceEnabled() ? 1 : 0);
     if (!deleted->getIsPunctuationInside()) {
@@ -188,6 +191,7 @@ void VNTypingController::deleteTextBlock() {
         userCursorPos -= n;
         if (textBlockCursor->getIndexOfCurrentTextBlockInVector() > 0) {
             VNTextBlock* p = blockAt(textBlockCursor->getIndexOfCurrentTextBlockInVector() - 1);
+            VN_ASSERT(p != nullptr);
             if (hadSpace && !p->isNewLineTextBlock()) n -= setSpaceFlagOnTextBlock(p, true);
         }
         VNTextBlock* c = textBlockCursor->getCurrentTextBlock();
@@ -218,6 +222,8 @@ void VNTypingController::deleteCurrentTextBlock() {
     if (textBlockCursor->getIndexInTextBlock() == 0 &&
         textBlockCursor->getIndexOfCurrentTextBlockInVector() == 0)
         return;
+    // Only the block the cursor stands inside or at the end of is deleted.
+    VN_ASSERT(textBlockCursor->getIndexInTextBlock() > 0);
     if (!oldSchoolSplittage)
         checkTextBlockForSplittage(textBlockCursor->getIndexOfCurrentTextBlockInVector());
     VNTextBlock* b = textBlockCursor->getCurrentTextBlock();
@@ -278,6 +284,7 @@ void VNTypingController::deleteCharacterAtCursor() {
             return;
         }
         const int g = b->getText().lengthOfPreviousGraphemeAt(k);
+        VN_ASSERT(g > 0 && g <= k);
         if (b->isCorrected()) b->setIsUserEditedText(true);
         prepareTextBlockToRecieveOrRemoveCharacters(b);
         removed = b->deleteCharacter(k - g);
@@ -325,8 +332,8 @@ void VNTypingController::deleteCharacterAtCursor() {
         const int s = userCursorPos - idx;
         const int e = userCursorPos + c->getLength() + (c->getIsSpaceEnabled() ? 1 : 0) - idx;
         // An empty block leaves the word before it composing.
-        composingRegion.setComposingRegionForTextBlock(s == e ? textBlockCursor->getPreviousTextBlock() : c, e,
-                                       false);
+        composingRegion.setComposingRegionForTextBlock(
+            s == e ? textBlockCursor->getPreviousTextBlock() : c, e, false);
         expectCursorUpdates("deleteCharacterAt", -g);
     });
     if (!deletedSomething) return;

@@ -2,6 +2,7 @@
 // dictionary edit made by settling on a word as typed.
 
 #include "SystemsIntegrator.h"
+#include "VNAssert.h"
 #include "VNAsyncDawgManager.h"
 #include "VNDataCollector.h"
 #include "VNLocale.h"
@@ -82,6 +83,7 @@ VNTextBlock* VNTypingController::openBlockBeforeOwnSpace() {
 }
 
 void VNTypingController::createEmoticonTextBlock() {
+    VN_ASSERT(inBatchEdit);
     VNTextBlock* b = textBlockCursor->getCurrentTextBlock();
     b->setTextEntered(emoticons.front());
     // The other smileys are reached by cycling the suggestions.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "VNAssert.h"
 #include "VNConsistencyChecker.h"
 #include "VNDataCollector.h"
 #include "VNException.h"
@@ -87,6 +88,7 @@ void VNTypingController::updateTextBlockCursorBasedOnCursorPosition(int position
 }
 
 int VNTypingController::deleteAnySelectedText(VNExternalEditorState& state, bool sendToHost) {
+    VN_ASSERT(!sendToHost || inBatchEdit);
     int a = state.selectionStart;
     int b = state.selectionEnd;
     if (a == b) return 0;

@@ -2,6 +2,7 @@
 // punctuation, types a full stop on an empty block, and splits a word the
 // cursor stands inside. Also the block surgery that goes with spaces.
 
+#include "VNAssert.h"
 #include "VNDataCollector.h"
 #include "VNException.h"
 #include "VNKeyboardID.h"
@@ -100,6 +101,7 @@ void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float veloc
 
 void VNTypingController::splitWordOnSwipeRight(VNTextBlock* b, int k, bool autoCorrectOff,
                                                bool numbersPage) {
+    VN_ASSERT(inBatchEdit);
     splitTextBlockWithSpace(b, k, textBlockCursor->getIndexOfCurrentTextBlockInVector());
     if (!autoCorrectOff) {
         VNTextBlock* firstHalf = textBlockCursor->getPreviousTextBlock();
@@ -114,6 +116,7 @@ void VNTypingController::splitWordOnSwipeRight(VNTextBlock* b, int k, bool autoC
 }
 
 void VNTypingController::spaceWithoutCorrection(VNTextBlock* b, int k, bool numbersPage) {
+    VN_ASSERT(inBatchEdit);
     if (k == 0 && b->getLength() > 0) {
         // At the start of a word the space goes before it, into an empty
         // block of its own.
@@ -143,6 +146,7 @@ void VNTypingController::spaceWithoutCorrection(VNTextBlock* b, int k, bool numb
 }
 
 VNUnicodeString VNTypingController::spaceAtBlockStart(VNTextBlock* b, VNTextBlock* p) {
+    VN_ASSERT(inBatchEdit);
     if (p->getIsSpaceEnabled() || textBlockCursor->getIndexOfCurrentTextBlockInVector() == 0 ||
         p == b) {
         correctTextBlockOnSwipeRight(b);
@@ -170,6 +174,7 @@ VNUnicodeString VNTypingController::spaceAtBlockStart(VNTextBlock* b, VNTextBloc
 }
 
 VNUnicodeString VNTypingController::spaceAfterWord(VNTextBlock* b) {
+    VN_ASSERT(inBatchEdit);
     const int end = calculateEndOfTextBlock(b);
     if (b->getSuggestions().empty()) {
         correctTextBlockOnSwipeRight(b);
@@ -217,6 +222,7 @@ void VNTypingController::correctTextBlockOnSwipeRight(VNTextBlock* b) {
 
 bool VNTypingController::typePunctuationOnEmptyBlock(VNTextBlock* b, VNTextBlock* previous,
                                                      int& n) {
+    VN_ASSERT(inBatchEdit);
     VNUnicodeString s = languageData.punctuations.empty() ? VNUnicodeString(".")
                                                           : languageData.punctuations.front();
     if (previous && previous->getIsPunctuationInside()) s = previous->getCorrectedText();
@@ -269,6 +275,7 @@ bool VNTypingController::typePunctuationOnEmptyBlock(VNTextBlock* b, VNTextBlock
 }
 
 void VNTypingController::correctOrKeepWord(VNTextBlock* b, int& n) {
+    VN_ASSERT(inBatchEdit);
     if (dataCollector) dataCollector->processEvent(VNEventType::WT);
     getSuggestionsForTextBlock(b, -1);
     composingRegion.setComposingRegionForTextBlock(b, userCursorPos, true);
@@ -312,6 +319,7 @@ void VNTypingController::correctOrKeepWord(VNTextBlock* b, int& n) {
 }
 
 void VNTypingController::correctEnteredText(VNTextBlock* b, bool withSpace) {
+    VN_ASSERT(inBatchEdit);
     b->setCorrectedText(b->matchCase(b->getTextToCorrect()));
     if (b->getIsSymbolsTextBlock() || !withSpace) {
         b->setIsSpaceEnabled(false);
@@ -323,6 +331,7 @@ void VNTypingController::correctEnteredText(VNTextBlock* b, bool withSpace) {
 }
 
 int VNTypingController::setSpaceFlagOnTextBlock(VNTextBlock* b, bool on) {
+    VN_ASSERT(inBatchEdit);
     if (b->getIsSpaceEnabled() == on) return 0;
     if (!on) {
         composingRegion.set(userCursorPos - 1, userCursorPos);
@@ -341,6 +350,7 @@ int VNTypingController::setSpaceFlagOnTextBlock(VNTextBlock* b, bool on) {
 }
 
 void VNTypingController::splitTextBlockWithSpace(VNTextBlock* b, int a, int i) {
+    VN_ASSERT(blockAt(i) == b);
     const VNUnicodeString t = b->getText();
     if (t.length() < static_cast<size_t>(a))
         VN_THROW(PlainException, "tbText.size() %zu < indxInTBtoSplitAt %zu", t.length(),

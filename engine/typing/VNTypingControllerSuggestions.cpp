@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "SystemsIntegrator.h"
+#include "VNAssert.h"
 #include "VNDataCollector.h"
 #include "VNLanguageData.h"
 #include "VNLocale.h"
@@ -126,6 +127,7 @@ VNTypingController::findTBMatchingSuggestions(const std::vector<VNUnicodeString>
 }
 
 bool VNTypingController::changeSuggestion(VNTextBlock* block, int index) {
+    VN_ASSERT(inBatchEdit);
     const std::vector<VNUnicodeString>& list = block->getSuggestions();
     if (index < 0) {
         listener.onMessageReceived(VNMessageType_NO_PREVIOUS_SUGGESTION, VNUnicodeString());

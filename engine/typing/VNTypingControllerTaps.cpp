@@ -127,6 +127,7 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
 }
 
 void VNTypingController::addLetter(VNTextBlock* block, CGPoint point, const VNUnicodeString& ch) {
+    VN_ASSERT(inBatchEdit);
     const int index = textBlockCursor->getIndexInTextBlock();
     VN_ASSERT(index >= 0);
     if (index != block->getLength() || block->isCorrected()) block->setIsUserEditedText(true);
@@ -171,6 +172,7 @@ void VNTypingController::handleNonQWERTYCharacter(const VNUnicodeString& symbol,
 }
 
 void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint point) {
+    VN_ASSERT(inBatchEdit);
     const bool emoji = getActiveKeyboardID() == kVNKeyboardIDEmojis;
     const bool autoCorrectOff = correctionMode == VNCorrectionMode_NO_AUTOCORRECTION;
     const PuncBlocks around = getPuncBlocksFromCursor();
