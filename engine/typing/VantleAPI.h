@@ -26,6 +26,7 @@
 
 class VantleAPIpImpl;
 class VantleListenerInterface;
+template <typename Client> struct VantleAPIAccess;
 
 class VantleAPI {
 public:
@@ -102,9 +103,12 @@ public:
     static void addWordsToDictionary(const std::vector<VNUnicodeString>& words);
     static void removeWordsFromDictionary(const std::vector<VNUnicodeString>& words);
 
-    // The implementation, for diagnostics and the engine's own tests.
-    VantleAPIpImpl& implementation() { return *impl_; }
-
 private:
+    // The engine's own tests and tools reach the implementation through a
+    // specialisation of VantleAPIAccess for a client type of their own (the
+    // tests' is in tests/engine/support/VantleAPITestSeam.h); the keyboard
+    // side has none.
+    template <typename Client> friend struct VantleAPIAccess;
+
     std::unique_ptr<VantleAPIpImpl> impl_;
 };

@@ -63,7 +63,7 @@ TEST(HostText, ABrokenCursorIsReportedAndRepairedFromTheHost) {
     f.userMovesCursor(5);
     EXPECT_TRUE(f.consistent());
     ASSERT_EQ(f.host.messages().size(), 1u);
-    EXPECT_EQ(f.host.messages()[0].first, 4);
+    EXPECT_EQ(f.host.messages()[0].first, VNMessageType_ERROR);
     EXPECT_TRUE(f.host.messages()[0].second.starts_with("VNConsistencyChecker:: "));
 }
 
@@ -117,13 +117,13 @@ TEST(HostText, CyclingTheSuggestionsOfTheWordBeforeTheCursor) {
 
     f.host.clear();
     f.event([&] { f.controller->swipeDown(1); });
-    EXPECT_EQ(f.host.messages(), (std::vector<std::pair<int, std::string>>{{1, ""}}));
+    EXPECT_EQ(f.host.messages(), (SimulatedHost::Messages{{VNMessageType_NO_NEXT_SUGGESTION, ""}}));
     for (int i = 0; i < 2; ++i)
         f.event([&] { f.controller->swipeUp(1); });
     EXPECT_EQ(f.host.text(), VNUnicodeString("I said teh "));
     f.host.clear();
     f.event([&] { f.controller->swipeUp(1); });
-    EXPECT_EQ(f.host.messages(), (std::vector<std::pair<int, std::string>>{{2, ""}}));
+    EXPECT_EQ(f.host.messages(), (SimulatedHost::Messages{{VNMessageType_NO_PREVIOUS_SUGGESTION, ""}}));
     EXPECT_TRUE(f.consistent());
     EXPECT_FALSE(f.controller->getTextBlocks()[2]->getUserSelectedSuggestion());
 }

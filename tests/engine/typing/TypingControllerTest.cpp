@@ -353,7 +353,8 @@ TEST(ConsistencyChecker, ResynchronisesFromTheHost) {
     f.host.clear();
     checker.sendErrorReport("abc");
     ASSERT_EQ(f.host.messages().size(), 1u);
-    EXPECT_EQ(f.host.messages()[0], std::make_pair(4, std::string("VNConsistencyChecker:: abc")));
+    EXPECT_EQ(f.host.messages()[0],
+              SimulatedHost::Message(VNMessageType_ERROR, "VNConsistencyChecker:: abc"));
 
     EXPECT_TRUE(checker.isTextStillValid("changed", nullptr, nullptr) == false);
     auto blocks = f.controller->getTextBlocks();

@@ -79,7 +79,7 @@ TEST(TypingDeletion, WithNothingBeforeTheCursorTheHostDeletesForItself) {
     f.startSession("", 0);
     f.host.clear();
     swipeLeft(f);
-    EXPECT_EQ(f.host.messages(), (std::vector<std::pair<int, std::string>>{{9, ""}}));
+    EXPECT_EQ(f.host.messages(), (SimulatedHost::Messages{{VNMessageType_BACKSPACE, ""}}));
     ASSERT_EQ(f.controller->getTextBlocks().size(), 1u);
     EXPECT_TRUE(f.consistent());
 }

@@ -17,6 +17,7 @@
 #include "VNDAWGBuilder.h"
 #include "VNException.h"
 #include "VNTypingController.h"
+#include "VantleAPITestSeam.h"
 #include "VantleAPIpImpl.h"
 
 namespace vantle::test {
@@ -41,7 +42,7 @@ std::string legacyLayout() {
 }
 
 VantleAPIpImpl& impl(FacadeFixture& f) {
-    return f.api.implementation();
+    return engineOf(f.api);
 }
 
 // A test name from a case's description.
@@ -95,7 +96,7 @@ TEST(VantleAPI, GetVersionNamesTheBuildAndThePieces) {
     EXPECT_TRUE(version.starts_with("API v1.11 \n(")) << version;
     EXPECT_NE(version.find(")\nSystemsIntegrator v2.53\n"), std::string::npos) << version;
     EXPECT_TRUE(version.ends_with(
-        api.implementation().getTypingController().getVersionNumber().utf8String()));
+        controllerOf(api).getVersionNumber().utf8String()));
 }
 
 // --- Choosing the layout -------------------------------------------------------
@@ -127,10 +128,10 @@ TEST_P(LayoutChoice, ChoosesTheLayoutMember) {
         return;
     }
     api.setResourceFile(path.c_str(), c.requested);
-    EXPECT_EQ(api.implementation().getLayoutMemberName(), c.chosen);
+    EXPECT_EQ(engineOf(api).getLayoutMemberName(), c.chosen);
     api.loadResources();
-    EXPECT_TRUE(api.implementation().isLoaded());
-    CGSize size = api.implementation().getInternalKeyboardSize();
+    EXPECT_TRUE(engineOf(api).isLoaded());
+    CGSize size = engineOf(api).getInternalKeyboardSize();
     EXPECT_EQ(size.width, std::string(c.chosen) == kLegacy ? 640 : 320);
 }
 
@@ -139,13 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LayoutCase{"the default when nothing is asked", {}, "", kQwerty},
         LayoutCase{"the one asked for, spaces as underscores",
-                   {{"keyboards/keyboard-Android-Two_Rows.txt.xxx", kFacadeQwertyLayout}},
+                   {{"keyboards/keyboard-Android-Two_Rows.txt.xxx", pack::kTinyPackQWERTYLayout}},
                    "Two Rows",
                    "keyboards/keyboard-Android-Two_Rows.txt.xxx"},
         LayoutCase{"the default when the one asked for is missing", {}, "Dvorak", kQwerty},
         LayoutCase{"a default name with a space",
                    {{kList, "QWERTY\n*My Keys\n"},
-                    {"keyboards/keyboard-Android-My_Keys.txt.xxx", kFacadeQwertyLayout}},
+                    {"keyboards/keyboard-Android-My_Keys.txt.xxx", pack::kTinyPackQWERTYLayout}},
                    "",
                    "keyboards/keyboard-Android-My_Keys.txt.xxx"},
         LayoutCase{"without a common layout: the legacy one, named ones ignored",
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kLegacy},
         LayoutCase{"without a list the default DEFAULT is never looked for",
                    {{kList, std::nullopt},
-                    {"keyboards/keyboard-Android-DEFAULT.txt.xxx", kFacadeQwertyLayout},
+                    {"keyboards/keyboard-Android-DEFAULT.txt.xxx", pack::kTinyPackQWERTYLayout},
                     {kLegacy, legacyLayout()}},
                    "",
                    kLegacy},
@@ -181,7 +182,7 @@ TEST(VantleAPI, APackWithASpacedKeyboardNameLoadsThatKeyboard) {
         RecordingListener listener;
         VantleAPI api(listener);
         api.setResourceFile(path.c_str(), requested);
-        EXPECT_EQ(api.implementation().getLayoutMemberName(),
+        EXPECT_EQ(engineOf(api).getLayoutMemberName(),
                   "keyboards/keyboard-Android-Split_QWERTY.txt.xxx");
         api.loadResources();
         EXPECT_TRUE(api.knowsWord("hello"));
@@ -200,14 +201,14 @@ TEST(VantleAPI, RefusesASecondResourceFile) {
         exceptionMessage<Vantle::PlainException>([&] { api.setResourceFile(path.c_str(), ""); }),
         "resourceArchive already set. Reloading is not yet supported");
     api.loadResources();
-    EXPECT_TRUE(api.implementation().isLoaded());
+    EXPECT_TRUE(engineOf(api).isLoaded());
 }
 
 TEST(VantleAPI, LoadingBeforeAResourceFileRaises) {
     RecordingListener listener;
     VantleAPI api(listener);
     EXPECT_THROW(api.loadResources(), Vantle::PlainException);
-    EXPECT_FALSE(api.implementation().isLoaded());
+    EXPECT_FALSE(engineOf(api).isLoaded());
 }
 
 TEST(VantleAPI, AFailedLoadIsNotRunAgain) {
@@ -219,12 +220,12 @@ TEST(VantleAPI, AFailedLoadIsNotRunAgain) {
     VantleAPI api(listener);
     api.setResourceFile(path.c_str(), "");
     EXPECT_THROW(api.loadResources(), Vantle::PlainException);
-    EXPECT_TRUE(api.implementation().hasFailed());
+    EXPECT_TRUE(engineOf(api).hasFailed());
     EXPECT_NE(exceptionMessage<Vantle::PlainException>([&] {
                   api.loadResources();
               }).find("failed to load"),
               std::string::npos);
-    EXPECT_FALSE(api.implementation().isLoaded());
+    EXPECT_FALSE(engineOf(api).isLoaded());
 }
 
 TEST(VantleAPI, AMissingOrBrokenPackFileRaisesAndLeavesTheEngineFree) {
@@ -239,7 +240,7 @@ TEST(VantleAPI, AMissingOrBrokenPackFileRaisesAndLeavesTheEngineFree) {
     // Nothing was taken over by the failed attempts.
     api.setResourceFile(good.c_str(), "");
     api.loadResources();
-    EXPECT_TRUE(api.implementation().isLoaded());
+    EXPECT_TRUE(engineOf(api).isLoaded());
 }
 
 // --- Settings into the language data -------------------------------------------
@@ -262,7 +263,7 @@ TEST_P(LanguageDataSettings, ReadsWhatItCan) {
     ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &settings, nullptr));
     RecordingListener listener;
     VantleAPI api(listener);
-    VantleAPIpImpl& i = api.implementation();
+    VantleAPIpImpl& i = engineOf(api);
     const VNLanguageData defaults;
     RecordingLogSink log;
     i.loadLanguageData(settings);
@@ -358,7 +359,7 @@ TEST_P(DamagedMember, FailsTheLoadNamingTheMember) {
         });
         EXPECT_NE(message.find(c.member), std::string::npos) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-        EXPECT_FALSE(api.implementation().isLoaded());
+        EXPECT_FALSE(engineOf(api).isLoaded());
     }
 
     // The same pack with the good member loads.
@@ -416,7 +417,7 @@ TEST(VantleAPI, ConvertsPointsBetweenThePlatformAndTheEngine) {
     VantleAPI api(listener);
     api.setResourceFile(writeFacadePack(dir, FacadePack{}).c_str(), "");
     api.loadResources();
-    VantleAPIpImpl& i = api.implementation();
+    VantleAPIpImpl& i = engineOf(api);
     std::map<VNUnicodeString, CGPoint> internal =
         api.getKeymapForKeyboard(kVNKeyboardIDQWERTY, false);
 
@@ -497,7 +498,7 @@ TEST(VantleAPI, VerticalSwipesFollowTheInvertedSetting) {
     auto after = [&](bool inverted, bool next) {
         FacadeFixture f;
         f.load(path);
-        f.api.implementation().getTypingController().setInvertedVerticalSwipe(inverted);
+        controllerOf(f.api).setInvertedVerticalSwipe(inverted);
         f.typeWord("hellp");
         f.event([&] { next ? f.api.nextSuggestion(0) : f.api.previousSuggestion(0); });
         EXPECT_TRUE(f.consistent());

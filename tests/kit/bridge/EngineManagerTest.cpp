@@ -1,4 +1,5 @@
 #include "BridgeTestSupport.h"
+#include "VantleAPITestSeam.h"
 
 #include <NotificationCenter.h>
 #include <PropertyList.h>
@@ -228,7 +229,7 @@ TEST_F(KeyboardTest, TheCursorTheHostReportsReachesTheEngine) {
     document->setText("one two three");
     settle(); // a new session at the end of the text
     VNTypingController& engine =
-        manager->apiManager().getApi()->implementation().getTypingController();
+        controllerOf(*manager->apiManager().getApi());
     ASSERT_EQ(engine.getUserCursorPos(), 13);
 
     // Only the selection notice tells the engine where the cursor went; the
@@ -328,7 +329,7 @@ TEST_F(KeyboardTest, FieldTraitsBecomeEngineModes) {
     start();
     VantleSettingsManager& settings = VantleSettingsManager::sharedSettingsManager();
     VNTypingController& engine =
-        manager->apiManager().getApi()->implementation().getTypingController();
+        controllerOf(*manager->apiManager().getApi());
     for (const TraitsCase& c : cases) {
         settings.saveSetting(VANTLE_SETTINGS_USER_AUTO_CAPITALIZATION, Value(c.autoCapitalization));
         settings.saveSetting(VANTLE_SETTINGS_USER_AUTO_CORRECTION, Value(c.autoCorrection));
@@ -343,7 +344,7 @@ TEST_F(KeyboardTest, FieldTraitsBecomeEngineModes) {
 TEST_F(KeyboardTest, ReAppliedSettingsKeepTheFieldsModes) {
     start();
     VNTypingController& engine =
-        manager->apiManager().getApi()->implementation().getTypingController();
+        controllerOf(*manager->apiManager().getApi());
     manager->configureKeyboardTextInputTrait({KeyboardType::URL, ReturnKeyType::Go,
                                               AutocapitalizationType::Sentences,
                                               AutocorrectionType::Default, false});
