@@ -127,8 +127,8 @@ void VNLinearWeightRanker::initLinearWeightRanker(const std::shared_ptr<VNWordRa
             }
         }
     } catch (const Json::Exception& e) {
-        vnLog(VNLogLevel::Warning, std::string("The ranker's settings cannot be read (") + e.what() +
-                                       "); the ranker keeps its default parameters.");
+        vnLog(VNLogLevel::Warning, std::string("The ranker's settings cannot be read (") +
+                                       e.what() + "); the ranker keeps its default parameters.");
         self->initDefaultParamValues();
     }
 }

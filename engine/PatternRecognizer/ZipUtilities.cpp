@@ -72,7 +72,8 @@ void ZipUtilities::setUsableForTesting(bool usable) {
 
 bool ZipUtilities::unzipBytes(const char* bytes, size_t n, std::string& out) {
     if (!bindZlib()) {
-        vnLog(VNLogLevel::Error, "Unable to decompress:  Error linking to the zlib dynamic library.");
+        vnLog(VNLogLevel::Error,
+              "Unable to decompress:  Error linking to the zlib dynamic library.");
         return false;
     }
     if (!bytes) {

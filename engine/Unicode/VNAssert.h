@@ -8,7 +8,7 @@
 // invariants; they throw (VNException.h).
 
 #if defined(VANTLE_ASSERTS) && VANTLE_ASSERTS
-#define VN_ASSERT(condition)                                                                      \
+#define VN_ASSERT(condition)                                                                       \
     ((condition) ? static_cast<void>(0) : ::vnAssertFailed(#condition, __FILE__, __LINE__))
 #else
 // Still compiled, so that what it names stays in use and type-checked.

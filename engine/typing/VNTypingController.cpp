@@ -158,8 +158,9 @@ void VNTypingController::initializeGrammarRules(const Json::Value& settings) {
             settings["grammarCommunication"], &nodes, &actions);
         grammars = TextProc::TokenGrammar::makeFromJson(settings["grammar"], &nodes, &actions);
     } catch (const std::exception& e) {
-        vnLog(VNLogLevel::Warning, std::string("The language pack's grammar rules cannot be used (") +
-                                       e.what() + "); the built-in ones stay in force.");
+        vnLog(VNLogLevel::Warning,
+              std::string("The language pack's grammar rules cannot be used (") + e.what() +
+                  "); the built-in ones stay in force.");
         return;
     }
     // Settings without grammars keep the built-in ones, channels included.
@@ -284,8 +285,9 @@ void VNTypingController::batchEditWithBlock(const char* name, const std::functio
             onEndBatchEdit();
         } catch (const std::exception& e) {
             // The edit's own failure is the one the caller needs to see.
-            vnLog(VNLogLevel::Error, std::string("batchEditWithBlock:\tending the batch failed too: ") +
-                                         withheldUnlessDebugging(e.what()));
+            vnLog(VNLogLevel::Error,
+                  std::string("batchEditWithBlock:\tending the batch failed too: ") +
+                      withheldUnlessDebugging(e.what()));
         } catch (...) {
             vnLog(VNLogLevel::Error, "batchEditWithBlock:\tending the batch failed too.");
         }

@@ -81,8 +81,7 @@ void VNTypingController::backAndForthSwipe(float velocity) {
             checkTextBlockForSplittage(textBlockCursor->getIndexOfCurrentTextBlockInVector());
         if (!deleteSpaceAtCursor()) {
             backspace(0);
-            if (correctionMode != VNCorrectionMode_NORMAL)
-                composingRegion.collapseAtCursor();
+            if (correctionMode != VNCorrectionMode_NORMAL) composingRegion.collapseAtCursor();
         }
         sendSpacebarState(false);
         printTextBlocks(false);

@@ -88,8 +88,9 @@ void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float veloc
             spaceWithoutCorrection(b, k, numbersPage);
             return;
         }
-        VNUnicodeString spoken = k < 1 ? spaceAtBlockStart(b, textBlockCursor->getPreviousTextBlock())
-                                       : spaceAfterWord(b);
+        VNUnicodeString spoken = k < 1
+                                     ? spaceAtBlockStart(b, textBlockCursor->getPreviousTextBlock())
+                                     : spaceAfterWord(b);
         printTextBlocks(false);
         textChangedOutside = false;
         if (spoken.empty()) spoken = textBlockCursor->getPreviousTextBlock()->getText();

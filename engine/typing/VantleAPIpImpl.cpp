@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstdio>
-#include <string>
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include <json/value.h>
@@ -30,12 +30,12 @@
 
 using VNPackLayout::kCommonLayoutMember;
 using VNPackLayout::kContextMembers;
+using VNPackLayout::keyboardNameInMembers;
 using VNPackLayout::kKeyboardListMember;
 using VNPackLayout::kLegacyLayoutMember;
 using VNPackLayout::kMasterWordGraphMember;
 using VNPackLayout::kSecondaryWordsMember;
 using VNPackLayout::kSettingsMember;
-using VNPackLayout::keyboardNameInMembers;
 using VNPackLayout::layoutMemberName;
 
 namespace {

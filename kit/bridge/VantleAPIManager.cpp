@@ -97,8 +97,7 @@ bool VantleAPIManager::loadAPIForLanguage(const std::string& language,
         diagnose("loadAPIForLanguage", failure);
         if (error)
             *error = vantle::Error{VANTLE_ENGINE_ERROR_DOMAIN, VantleEngineErrorCode_RESOURCE_LOAD,
-                                   VANTLE_ENGINE_RESOURCE_LOAD_ERROR,
-                                   failure.what()};
+                                   VANTLE_ENGINE_RESOURCE_LOAD_ERROR, failure.what()};
         return resourceLoaded_;
     }
 }

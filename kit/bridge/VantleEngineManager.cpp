@@ -100,7 +100,8 @@ bool VantleEngineManager::loadLanguage(const std::string& requested, vantle::Err
         path = files.pathForLanguage(language);
         if (!path) {
             if (error)
-                *error = vantle::Error{VANTLE_ENGINE_ERROR_DOMAIN, VantleEngineErrorCode_RESOURCE_NOT_FOUND,
+                *error = vantle::Error{VANTLE_ENGINE_ERROR_DOMAIN,
+                                       VantleEngineErrorCode_RESOURCE_NOT_FOUND,
                                        VANTLE_ENGINE_RESOURCE_NOT_FOUND_ERROR,
                                        requested == bundled ? "No language pack for " + bundled
                                                             : "No language pack for " + requested +
@@ -125,7 +126,8 @@ bool VantleEngineManager::loadLanguage(const std::string& requested, vantle::Err
             else if (loadError)
                 *error = *loadError;
             else
-                *error = vantle::Error{VANTLE_ENGINE_ERROR_DOMAIN, VantleEngineErrorCode_RESOURCE_NOT_FOUND,
+                *error = vantle::Error{VANTLE_ENGINE_ERROR_DOMAIN,
+                                       VantleEngineErrorCode_RESOURCE_NOT_FOUND,
                                        VANTLE_ENGINE_RESOURCE_NOT_FOUND_ERROR,
                                        "The language pack could not be opened"};
         }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "DawgTestSupport.h"
-#include "TinyRecognition.h"
 #include "TapSimulator.h"
+#include "TinyRecognition.h"
 #include "VNAsyncDawgManager.h"
 #include "VNDAWGBuilder.h"
 #include "VNDawg.h"

@@ -84,9 +84,9 @@ TEST(ComposingRegion, SendsEveryChangeAndCollapsesAtTheCursorOfTheMoment) {
     region.collapseAtCursor();
     EXPECT_EQ(region.start(), 7);
     EXPECT_EQ(region.end(), 7);
-    EXPECT_EQ(listener.calls(),
-              (std::vector<std::string>{"onSetComposingRegion(1,4)", "onSetComposingText(\"hello\")",
-                                        "onSetComposingRegion(7,7)"}));
+    EXPECT_EQ(listener.calls(), (std::vector<std::string>{"onSetComposingRegion(1,4)",
+                                                          "onSetComposingText(\"hello\")",
+                                                          "onSetComposingRegion(7,7)"}));
 }
 
 TEST(ComposingRegion, ABlockEndingAtAPositionCoversItsTextAndMaybeItsSpace) {

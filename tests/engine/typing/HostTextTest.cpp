@@ -123,7 +123,8 @@ TEST(HostText, CyclingTheSuggestionsOfTheWordBeforeTheCursor) {
     EXPECT_EQ(f.host.text(), VNUnicodeString("I said teh "));
     f.host.clear();
     f.event([&] { f.controller->swipeUp(1); });
-    EXPECT_EQ(f.host.messages(), (SimulatedHost::Messages{{VNMessageType_NO_PREVIOUS_SUGGESTION, ""}}));
+    EXPECT_EQ(f.host.messages(),
+              (SimulatedHost::Messages{{VNMessageType_NO_PREVIOUS_SUGGESTION, ""}}));
     EXPECT_TRUE(f.consistent());
     EXPECT_FALSE(f.controller->getTextBlocks()[2]->getUserSelectedSuggestion());
 }
@@ -235,7 +236,8 @@ TEST_P(GrammarSymbol, TheUpdaterRewritesThePhrase) {
             EXPECT_EQ(updater.getRegionEnd(), c.region[1]);
             EXPECT_EQ(updater.getCursorTarget(),
                       c.region[0] + static_cast<int>(VNUnicodeString(c.written).length()));
-            f.controller->getComposingRegion().set(updater.getRegionStart(), updater.getRegionEnd());
+            f.controller->getComposingRegion().set(updater.getRegionStart(),
+                                                   updater.getRegionEnd());
             f.controller->getComposingRegion().setComposingText(updater.getResultingText());
             f.controller->setUserCursor(updater.getCursorTarget(), "test");
             f.controller->getTextBlockCursor()->updateToPosition(updater.getCursorTarget(), f.host);

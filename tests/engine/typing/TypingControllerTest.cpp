@@ -18,8 +18,8 @@
 
 namespace {
 
-using vantle::test::SimulatedHost;
 using vantle::test::RecordingLogSink;
+using vantle::test::SimulatedHost;
 using vantle::test::TypingFixture;
 
 int count(const std::vector<std::string>& calls, const std::string& name) {

@@ -95,8 +95,7 @@ TEST(VantleAPI, GetVersionNamesTheBuildAndThePieces) {
     std::string version = api.getVersion().utf8String();
     EXPECT_TRUE(version.starts_with("API v1.11 \n(")) << version;
     EXPECT_NE(version.find(")\nSystemsIntegrator v2.53\n"), std::string::npos) << version;
-    EXPECT_TRUE(version.ends_with(
-        controllerOf(api).getVersionNumber().utf8String()));
+    EXPECT_TRUE(version.ends_with(controllerOf(api).getVersionNumber().utf8String()));
 }
 
 // --- Choosing the layout -------------------------------------------------------

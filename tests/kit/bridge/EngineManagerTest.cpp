@@ -228,8 +228,7 @@ TEST_F(KeyboardTest, TheCursorTheHostReportsReachesTheEngine) {
     start();
     document->setText("one two three");
     settle(); // a new session at the end of the text
-    VNTypingController& engine =
-        controllerOf(*manager->apiManager().getApi());
+    VNTypingController& engine = controllerOf(*manager->apiManager().getApi());
     ASSERT_EQ(engine.getUserCursorPos(), 13);
 
     // Only the selection notice tells the engine where the cursor went; the
@@ -328,8 +327,7 @@ TEST_F(KeyboardTest, FieldTraitsBecomeEngineModes) {
     };
     start();
     VantleSettingsManager& settings = VantleSettingsManager::sharedSettingsManager();
-    VNTypingController& engine =
-        controllerOf(*manager->apiManager().getApi());
+    VNTypingController& engine = controllerOf(*manager->apiManager().getApi());
     for (const TraitsCase& c : cases) {
         settings.saveSetting(VANTLE_SETTINGS_USER_AUTO_CAPITALIZATION, Value(c.autoCapitalization));
         settings.saveSetting(VANTLE_SETTINGS_USER_AUTO_CORRECTION, Value(c.autoCorrection));
@@ -343,8 +341,7 @@ TEST_F(KeyboardTest, FieldTraitsBecomeEngineModes) {
 
 TEST_F(KeyboardTest, ReAppliedSettingsKeepTheFieldsModes) {
     start();
-    VNTypingController& engine =
-        controllerOf(*manager->apiManager().getApi());
+    VNTypingController& engine = controllerOf(*manager->apiManager().getApi());
     manager->configureKeyboardTextInputTrait({KeyboardType::URL, ReturnKeyType::Go,
                                               AutocapitalizationType::Sentences,
                                               AutocorrectionType::Default, false});

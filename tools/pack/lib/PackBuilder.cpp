@@ -151,7 +151,8 @@ BuiltPack buildPack(const PackSource& source, const PackOptions& options, PackPr
     report.languageTag = source.languageTag;
     std::vector<PackMember> members;
 
-    if (source.settingsJson) members.push_back({VNPackLayout::kSettingsMember, *source.settingsJson});
+    if (source.settingsJson)
+        members.push_back({VNPackLayout::kSettingsMember, *source.settingsJson});
     members.push_back({VNPackLayout::kKeyboardListMember, keyboardListText(source)});
     for (const auto& layout : source.layouts) {
         members.push_back({layoutMemberName(layout.keyboardName), layout.text});
@@ -191,13 +192,12 @@ BuiltPack buildPack(const PackSource& source, const PackOptions& options, PackPr
         // engine refuses; without counts the pack simply has no such file.
         if (!source.bigrams.empty())
             members.push_back({kContextMembers[1],
-                               contextFile(kContextMembers[1], source.bigrams,
-                                           bigramContextEntries, report.contextKeys[1], progress)});
+                               contextFile(kContextMembers[1], source.bigrams, bigramContextEntries,
+                                           report.contextKeys[1], progress)});
         if (!source.trigrams.empty())
-            members.push_back(
-                {kContextMembers[2],
-                 contextFile(kContextMembers[2], source.trigrams, trigramContextEntries,
-                             report.contextKeys[2], progress)});
+            members.push_back({kContextMembers[2], contextFile(kContextMembers[2], source.trigrams,
+                                                               trigramContextEntries,
+                                                               report.contextKeys[2], progress)});
     }
 
     {
