@@ -56,15 +56,14 @@ public:
     double getLastExpectedUpdateTime() const { return lastExpectedUpdateTime; }
 
 private:
-    int lastSelectionStart = 0;
-    int lastSelectionEnd = 0;
+    int lastSelectionStart = 0, lastSelectionEnd = 0;
     int ignoreNextCursorUpdateCount = 0;
     double lastExpectedUpdateTime = 0;
-    int expectedSelectionStart = 0;
-    int expectedSelectionEnd = 0;
+    int expectedSelectionStart = 0, expectedSelectionEnd = 0;
     bool skipCursorUpdateExpectation = true;
+    // A selection the host reported, pending until an edit deals with it.
     bool hasSelectedText = false;
+    // A report held during a batch edit.
     bool pendingSelectionChange = false;
-    int pendingSelectionStart = 0;
-    int pendingSelectionEnd = 0;
+    int pendingSelectionStart = 0, pendingSelectionEnd = 0;
 };
