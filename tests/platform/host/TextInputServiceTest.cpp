@@ -166,10 +166,10 @@ TEST_F(TextInputServiceTest, ASecureFieldNeverReachesTheKeyboard) {
     const std::filesystem::path own = home / "own.sock";
     const int listener = listenAt(own);
     ASSERT_GE(listener, 0);
+    HostDocument secure(loop, {.secureTextEntry = true}), plain(loop);
     TextInputClient client(loop);
     ASSERT_FALSE(client.connect(own));
     const int keyboardEnd = ::accept(listener, nullptr, nullptr);
-    HostDocument secure(loop, {.secureTextEntry = true}), plain(loop);
     secure.setText("hunter2");
     plain.setText("plain");
     loop.runUntilIdle();
@@ -234,12 +234,16 @@ TEST_F(TextInputServiceTest, AMisbehavingHostLosesOnlyItsOwnConnectionAndNoneOfI
     EXPECT_EQ(keyboard.events.front(), "focus -|-");
     EXPECT_EQ(std::count(keyboard.events.begin(), keyboard.events.end(), "blur"), 0)
         << "the served field kept the keyboard";
+    // Each reader notes why it closed after its host has seen the end.
+    const auto closings = [&] {
+        std::lock_guard lock(mutex);
+        return std::count_if(logged.begin(), logged.end(), [](const std::string& l) {
+            return l.find("closed a host's connection") != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(runUntil(loop, [&] { return closings() >= 3; }));
+    EXPECT_EQ(closings(), 3);
     std::lock_guard lock(mutex);
-    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
-                            [](const std::string& l) {
-                                return l.find("closed a host's connection") != std::string::npos;
-                            }),
-              3);
     for (const std::string& l : logged)
         EXPECT_EQ(l.find("SECRET"), std::string::npos) << l;
 }
