@@ -7,10 +7,6 @@
 namespace vantle {
 namespace {
 
-bool isHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
 // The host does not send the selected text, only its length: the copy holds
 // this in its place until the host's next state.
 constexpr char16_t kUnknownSelected = u'\uFFFC';
@@ -96,27 +92,22 @@ void RemoteDocumentProxy::insertText(std::string_view text) {
     // Texts go as valid UTF-8, and a very long one in pieces that each stay
     // well within a line; no piece ends inside a surrogate pair.
     const std::u16string units = VNUnicodeString(std::string(text)).units();
-    std::size_t at = 0;
+    std::u16string_view rest = units;
     do {
-        std::size_t length = std::min(textinput::kMaxContextUnits, units.size() - at);
-        if (at + length < units.size() && isHighSurrogate(units[at + length - 1])) --length;
-        textinput::Message edit;
-        edit.type = textinput::Message::Type::Insert;
-        edit.text = VNUnicodeString(units.substr(at, length)).utf8String();
+        const std::u16string_view piece = textinput::headUnits(rest, textinput::kMaxContextUnits);
+        textinput::Message edit = textinput::Message::of(textinput::Message::Type::Insert, field_);
+        edit.text = VNUnicodeString(std::u16string(piece)).utf8String();
         request(std::move(edit));
-        at += length;
-    } while (at < units.size());
+        rest.remove_prefix(piece.size());
+    } while (!rest.empty());
 }
 
 void RemoteDocumentProxy::deleteBackward() {
-    textinput::Message edit;
-    edit.type = textinput::Message::Type::DeleteBackward;
-    request(std::move(edit));
+    request(textinput::Message::of(textinput::Message::Type::DeleteBackward, field_));
 }
 
 void RemoteDocumentProxy::adjustTextPositionByCharacterOffset(int offset) {
-    textinput::Message edit;
-    edit.type = textinput::Message::Type::Adjust;
+    textinput::Message edit = textinput::Message::of(textinput::Message::Type::Adjust, field_);
     edit.offset = offset;
     request(std::move(edit));
 }

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace vantle {
@@ -17,32 +16,15 @@ namespace {
 
 constexpr const char* kLogCategory = "text-input";
 
-bool isHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-// The context next to the selection, cut to what a state may carry; the
-// cut never splits a surrogate pair.
+// The context next to the selection, cut to what a state may carry.
 std::optional<std::string> nearContext(std::optional<std::string> text, bool before) {
     // A UTF-8 text has at least as many bytes as UTF-16 units.
     if (!text || text->size() <= textinput::kMaxContextUnits) return text;
     const std::u16string units = VNUnicodeString(*text).units();
-    const std::size_t keep = textinput::kMaxContextUnits;
-    if (units.size() <= keep) return text;
-    std::u16string cut = before ? units.substr(units.size() - keep) : units.substr(0, keep);
-    if (before && isLowSurrogate(cut.front())) cut.erase(0, 1);
-    if (!before && isHighSurrogate(cut.back())) cut.pop_back();
-    return VNUnicodeString(std::move(cut)).utf8String();
-}
-
-textinput::Message message(textinput::Message::Type type, std::int64_t field) {
-    textinput::Message m;
-    m.type = type;
-    m.field = field;
-    return m;
+    const std::u16string_view kept = before
+                                         ? textinput::tailUnits(units, textinput::kMaxContextUnits)
+                                         : textinput::headUnits(units, textinput::kMaxContextUnits);
+    return VNUnicodeString(std::u16string(kept)).utf8String();
 }
 
 } // namespace
@@ -57,11 +39,9 @@ TextInputClient::~TextInputClient() {
 MaybeError TextInputClient::connect(const std::filesystem::path& socket) {
     if (isConnected()) return Error{"vantle.textinput", 7, "already connected to a keyboard", {}};
     sockaddr_un address{};
-    address.sun_family = AF_UNIX;
     const std::string path = socket.string();
-    if (path.empty() || path.size() >= sizeof address.sun_path)
+    if (!textinput::socketAddress(socket, address))
         return Error{"vantle.textinput", 6, "the socket path " + path + " is too long", {}};
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return posixError(errno, "create a socket for", path);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
@@ -126,7 +106,8 @@ void TextInputClient::focus(HostDocument& document) {
 
 void TextInputClient::blur() {
     if (!document_) return;
-    if (focusSent_ && !released_) send(message(textinput::Message::Type::Blur, field_));
+    if (focusSent_ && !released_)
+        send(textinput::Message::of(textinput::Message::Type::Blur, field_));
     document_->setInputDelegate(nullptr);
     document_ = nullptr;
     focusSent_ = released_ = served_ = false;
@@ -135,7 +116,7 @@ void TextInputClient::blur() {
 
 void TextInputClient::sendFocus() {
     if (document_->traits().secureTextEntry) return;
-    textinput::Message focus = message(textinput::Message::Type::Focus, field_);
+    textinput::Message focus = textinput::Message::of(textinput::Message::Type::Focus, field_);
     focus.traits = document_->traits();
     focusSent_ = true;
     send(focus);
@@ -147,7 +128,7 @@ bool TextInputClient::sharing() {
     if (!document_->traits().secureTextEntry) return true;
     // A field that turned secure leaves the keyboard before any of its
     // text goes out.
-    send(message(textinput::Message::Type::Blur, field_));
+    send(textinput::Message::of(textinput::Message::Type::Blur, field_));
     release();
     return false;
 }
@@ -155,7 +136,7 @@ bool TextInputClient::sharing() {
 void TextInputClient::sendState() {
     if (!sharing()) return;
     TextDocumentProxy& proxy = document_->textDocumentProxy();
-    textinput::Message state = message(textinput::Message::Type::State, field_);
+    textinput::Message state = textinput::Message::of(textinput::Message::Type::State, field_);
     state.before = nearContext(proxy.documentContextBeforeInput(), true);
     state.after = nearContext(proxy.documentContextAfterInput(), false);
     state.selection = document_->selection();
@@ -165,7 +146,7 @@ void TextInputClient::sendState() {
 
 void TextInputClient::sendNotice(textinput::Notice notice) {
     if (!sharing()) return;
-    textinput::Message m = message(textinput::Message::Type::Notice, field_);
+    textinput::Message m = textinput::Message::of(textinput::Message::Type::Notice, field_);
     m.notice = notice;
     send(m);
 }

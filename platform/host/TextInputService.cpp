@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace vantle {
@@ -41,15 +40,6 @@ public:
 private:
     int fd_;
 };
-
-bool fillAddress(const std::filesystem::path& path, sockaddr_un& address) {
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    const std::string text = path.string();
-    if (text.empty() || text.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    return true;
-}
 
 // The socket's folder belongs to the user alone: made so when missing, and
 // an existing one that is not is refused rather than changed, as it may be
@@ -88,7 +78,7 @@ MaybeError TextInputService::start(const std::filesystem::path& socket) {
     if (isServing())
         return Error{kErrorDomain, 5, "already serving text input at " + socketPath_.string(), {}};
     sockaddr_un address{};
-    if (!fillAddress(socket, address))
+    if (!textinput::socketAddress(socket, address))
         return Error{kErrorDomain, 6, "the socket path " + socket.string() + " is too long", {}};
     if (MaybeError error = prepareFolder(socket.parent_path())) return error;
     StartLock lock(FileLock::sidecarFor(socket));
@@ -156,7 +146,11 @@ void TextInputService::acceptConnections(std::weak_ptr<int> alive) {
         }
         if (fds[1].revents != 0) return;
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
+        if (fd < 0) {
+            // Out of descriptors: give the process a moment rather than spin.
+            if (errno == EMFILE || errno == ENFILE) ::poll(&fds[1], 1, 100);
+            continue;
+        }
         Error refused;
         if (!textinput::peerIsSameUser(fd, &refused)) {
             log(LogLevel::Warning, kLogCategory,
@@ -225,18 +219,15 @@ void TextInputService::focus(const std::shared_ptr<Connection>& connection,
     }
     if (focus_) {
         if (!isFocus(connection, message.field)) {
-            textinput::Message blur;
-            blur.type = textinput::Message::Type::Blur;
-            blur.field = focus_->field;
-            send(focus_->connection, blur);
+            send(focus_->connection,
+                 textinput::Message::of(textinput::Message::Type::Blur, focus_->field));
         }
         loseFocus();
     }
     deliverPendingBlur();
     focus_ = Focus{connection, message.field, message.traits, nullptr};
-    textinput::Message serving;
-    serving.type = textinput::Message::Type::Serving;
-    serving.field = message.field;
+    textinput::Message serving =
+        textinput::Message::of(textinput::Message::Type::Serving, message.field);
     serving.text = identifier_;
     send(connection, serving);
 }
@@ -278,13 +269,17 @@ void TextInputService::notice(textinput::Notice notice) {
     }
 }
 
-void TextInputService::loseFocus() {
-    if (!focus_) return;
+bool TextInputService::dropFocus() {
+    if (!focus_) return false;
     const std::shared_ptr<RemoteDocumentProxy> proxy = std::move(focus_->proxy);
     focus_.reset();
-    if (!proxy) return;
+    if (!proxy) return false;
     proxy->detach();
-    delegate_.textInputDidBlur();
+    return true;
+}
+
+void TextInputService::loseFocus() {
+    if (dropFocus()) delegate_.textInputDidBlur();
 }
 
 void TextInputService::deliverPendingBlur() {
@@ -299,14 +294,9 @@ RemoteDocumentProxy* TextInputService::textDocumentProxy() const {
 
 void TextInputService::advanceToNextInputMode() {
     if (!focus_) return;
-    textinput::Message next;
-    next.type = textinput::Message::Type::NextInputMode;
-    next.field = focus_->field;
-    send(focus_->connection, next);
-    const std::shared_ptr<RemoteDocumentProxy> proxy = std::move(focus_->proxy);
-    focus_.reset();
-    if (!proxy) return;
-    proxy->detach();
+    send(focus_->connection,
+         textinput::Message::of(textinput::Message::Type::NextInputMode, focus_->field));
+    if (!dropFocus()) return;
     // The keyboard asks from within its own event; it goes once that is over.
     pendingBlur_ =
         loop_.postAfter(RunLoop::Duration::zero(), [this, alive = std::weak_ptr<int>(alive_)] {
@@ -320,9 +310,13 @@ void TextInputService::closed(const std::shared_ptr<Connection>& connection) {
         std::lock_guard lock(connectionsMutex_);
         std::erase(connections_, connection);
     }
-    if (connection->reader.joinable()) connection->reader.join();
-    if (!connection->closed) ::close(connection->fd);
-    connection->closed = true;
+    finish(*connection);
+}
+
+void TextInputService::finish(Connection& connection) {
+    if (connection.reader.joinable()) connection.reader.join();
+    if (!connection.closed) ::close(connection.fd);
+    connection.closed = true;
 }
 
 void TextInputService::send(const std::shared_ptr<Connection>& connection,
@@ -366,12 +360,9 @@ void TextInputService::shutDown() {
     }
     for (const std::shared_ptr<Connection>& connection : connections) {
         ::shutdown(connection->fd, SHUT_RDWR);
-        if (connection->reader.joinable()) connection->reader.join();
-        if (!connection->closed) ::close(connection->fd);
-        connection->closed = true;
+        finish(*connection);
     }
-    if (focus_ && focus_->proxy) focus_->proxy->detach();
-    focus_.reset();
+    dropFocus();
 }
 
 } // namespace vantle

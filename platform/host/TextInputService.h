@@ -88,10 +88,13 @@ private:
     void state(const textinput::Message& message);
     void notice(textinput::Notice notice);
     bool isFocus(const std::shared_ptr<Connection>& connection, std::int64_t field) const;
-    // The focused field lets go of the keyboard.
+    // The focused field lets go of the keyboard; dropFocus tells no one and
+    // answers whether a keyboard had come up for the field.
     void loseFocus();
+    bool dropFocus();
     void deliverPendingBlur();
     void closed(const std::shared_ptr<Connection>& connection);
+    void finish(Connection& connection); // its reader is done or told to finish
     void send(const std::shared_ptr<Connection>& connection, const textinput::Message& message);
     void shutDown();
 

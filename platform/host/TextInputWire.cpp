@@ -6,10 +6,12 @@
 
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <utility>
 
 namespace vantle::textinput {
@@ -287,6 +289,29 @@ std::optional<std::string> LineBuffer::nextLine() {
     return line;
 }
 
+namespace {
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+} // namespace
+
+std::u16string_view headUnits(std::u16string_view units, std::size_t limit) {
+    if (units.size() <= limit) return units;
+    std::size_t n = limit;
+    if (n > 0 && isHighSurrogate(units[n - 1]) && isLowSurrogate(units[n])) --n;
+    return units.substr(0, n);
+}
+
+std::u16string_view tailUnits(std::u16string_view units, std::size_t limit) {
+    if (units.size() <= limit) return units;
+    std::size_t start = units.size() - limit;
+    if (isLowSurrogate(units[start]) && isHighSurrogate(units[start - 1])) ++start;
+    return units.substr(start);
+}
+
 std::filesystem::path defaultSocketPath() {
     return paths::home() / "run" / "text-input.sock";
 }
@@ -326,6 +351,15 @@ std::string_view describe(ReadEnd end) {
         return "a malformed message";
     }
     return {};
+}
+
+bool socketAddress(const std::filesystem::path& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    const std::string text = path.string();
+    if (text.empty() || text.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+    return true;
 }
 
 bool sendLine(int fd, std::string_view line) {

@@ -34,6 +34,8 @@
 #include <string>
 #include <string_view>
 
+struct sockaddr_un;
+
 namespace vantle::textinput {
 
 // A peer that sends a longer line is cut off: nothing either end sends
@@ -71,6 +73,12 @@ struct Message {
     std::string text;     // insert; the keyboard's identifier for serving
     int offset = 0;       // adjust
 
+    static Message of(Type type, std::int64_t field) {
+        Message m;
+        m.type = type;
+        m.field = field;
+        return m;
+    }
     friend bool operator==(const Message&, const Message&) = default;
 };
 
@@ -99,6 +107,11 @@ private:
     std::size_t scanned_ = 0;
 };
 
+// At most `limit` UTF-16 units from the start or from the end of a text,
+// never half of a surrogate pair.
+std::u16string_view headUnits(std::u16string_view units, std::size_t limit);
+std::u16string_view tailUnits(std::u16string_view units, std::size_t limit);
+
 // $VANTLE_HOME/run/text-input.sock.
 std::filesystem::path defaultSocketPath();
 
@@ -111,6 +124,9 @@ enum class ReadEnd { Closed, Failed, TooLong, Malformed };
 // before this returns, so that its peer sees the end at once.
 ReadEnd readMessages(int fd, const std::function<void(Message)>& deliver);
 std::string_view describe(ReadEnd end);
+
+// False when the path does not fit a socket address.
+bool socketAddress(const std::filesystem::path& path, sockaddr_un& address);
 
 // Writes the whole line; false when the peer is gone or stopped reading.
 bool sendLine(int fd, std::string_view line);

@@ -17,9 +17,7 @@ protected:
 
     static Message state(std::optional<std::string> before, std::optional<std::string> after,
                          std::int64_t applied, TextRange selection = {}) {
-        Message m;
-        m.type = Message::Type::State;
-        m.field = 7;
+        Message m = Message::of(Message::Type::State, 7);
         m.before = std::move(before);
         m.after = std::move(after);
         m.applied = applied;

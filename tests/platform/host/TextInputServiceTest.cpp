@@ -25,17 +25,13 @@ std::string line(textinput::Message m) {
 }
 
 textinput::Message focusMessage(std::int64_t field, bool secure) {
-    textinput::Message m;
-    m.type = textinput::Message::Type::Focus;
-    m.field = field;
+    textinput::Message m = textinput::Message::of(textinput::Message::Type::Focus, field);
     m.traits.secureTextEntry = secure;
     return m;
 }
 
 textinput::Message stateMessage(std::int64_t field, const std::string& before) {
-    textinput::Message m;
-    m.type = textinput::Message::Type::State;
-    m.field = field;
+    textinput::Message m = textinput::Message::of(textinput::Message::Type::State, field);
     m.before = before;
     m.selection = {static_cast<int>(before.size()), 0};
     return m;
@@ -110,6 +106,24 @@ TEST_F(TextInputServiceTest,
     EXPECT_EQ(keyboard.events, Strings{"blur"});
     EXPECT_EQ(currentInputMode(), std::nullopt);
     EXPECT_FALSE(client.isServed());
+}
+
+TEST_F(TextInputServiceTest, AFieldTooLargeForALineReachesTheKeyboardByTheTextNearTheCursor) {
+    HostDocument document(loop);
+    TextInputClient client(loop);
+    serve(client, document);
+    const std::string before(2 * textinput::kMaxLineBytes, 'b');
+    document.setText(before + "|" + std::string(textinput::kMaxLineBytes, 'a'),
+                     {static_cast<int>(before.size()), 1});
+    ASSERT_TRUE(runUntil(loop, [&] { return keyboard.events.size() == 5; }));
+    EXPECT_EQ(keyboard.proxy->documentContextBeforeInput(),
+              std::string(textinput::kMaxContextUnits, 'b'));
+    EXPECT_EQ(keyboard.proxy->documentContextAfterInput(),
+              std::string(textinput::kMaxContextUnits, 'a'));
+    keyboard.proxy->insertText("!");
+    ASSERT_TRUE(runUntil(loop, [&] { return keyboard.caughtUp(); }));
+    EXPECT_EQ(document.text(), before + "!" + std::string(textinput::kMaxLineBytes, 'a'))
+        << "the connection held";
 }
 
 TEST_F(TextInputServiceTest, ANewFocusTakesTheKeyboardFromTheFieldBefore) {

@@ -5,15 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace vantle::test {
 namespace {
 
 sockaddr_un address(const std::filesystem::path& path) {
     sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+    textinput::socketAddress(path, a);
     return a;
 }
 

@@ -9,10 +9,7 @@ namespace vantle::textinput {
 namespace {
 
 Message make(Message::Type type, std::int64_t field) {
-    Message m;
-    m.type = type;
-    m.field = field;
-    return m;
+    return Message::of(type, field);
 }
 
 TEST(TextInputWireTest, EveryMessageComesBackFromItsLine) {
@@ -107,6 +104,24 @@ TEST(TextInputWireTest, TraitsAHostLeavesOutKeepTheirDefaultsAndAnySignOfSecureC
         decode("{\"type\":\"focus\",\"field\":1,\"traits\":{\"secureTextEntry\":1}}");
     ASSERT_TRUE(secure);
     EXPECT_TRUE(secure->traits.secureTextEntry);
+}
+
+TEST(TextInputWireTest, TextIsCutToALimitOfUnitsWithoutSplittingACharacter) {
+    const std::u16string text = u"ab\U0001F600cd"; // a, b, the emoji's two halves, c, d
+    const struct {
+        std::size_t limit;
+        std::u16string head, tail;
+    } cases[] = {
+        {9, text, text},
+        {6, text, text},
+        {3, u"ab", u"cd"},
+        {4, u"ab\U0001F600", u"\U0001F600cd"},
+        {0, u"", u""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(headUnits(text, c.limit), c.head) << c.limit;
+        EXPECT_EQ(tailUnits(text, c.limit), c.tail) << c.limit;
+    }
 }
 
 TEST(TextInputWireTest, LinesComeWholeFromAnyChunksAndOnlyTheLimitCutsThem) {
