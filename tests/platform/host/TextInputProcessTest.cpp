@@ -23,12 +23,6 @@ protected:
         return arguments;
     }
     std::string serving() const { return "serving text input at " + socket.string(); }
-
-    // The test's own field, focused and connected.
-    void focus(TextInputClient& client, HostDocument& document) {
-        ASSERT_FALSE(client.connect(socket));
-        client.focus(document);
-    }
 };
 
 TEST_F(TextInputProcessTest, AScriptTypedByTheKeyboardArrivesInTheField) {
@@ -37,18 +31,13 @@ TEST_F(TextInputProcessTest, AScriptTypedByTheKeyboardArrivesInTheField) {
                             "insert: wo\xF0\x9F\x98\x80", "deleteBackward", "insert:rld"}));
     ASSERT_TRUE(standIn.waitForLine(loop, serving()));
 
-    HostDocument document(loop, {.keyboardType = KeyboardType::EmailAddress});
-    document.setText("Dear ");
-    loop.runUntilIdle();
-    TextInputClient client(loop);
-    RecordingHost host;
-    client.setDelegate(&host);
-    focus(client, document);
+    HostField field(loop, "Dear ", {.keyboardType = KeyboardType::EmailAddress});
+    focus(field);
 
     EXPECT_EQ(standIn.waitForExit(loop), 0);
-    ASSERT_TRUE(runUntil(loop, [&] { return host.heard("disconnected"); }));
-    EXPECT_EQ(document.text(), "Dear Hello world");
-    EXPECT_EQ(document.keyboardEdits(), (HostDocument::KeyboardEdits{1, 4, 2}))
+    ASSERT_TRUE(runUntil(loop, [&] { return field.host.heard("disconnected"); }));
+    EXPECT_EQ(field.document.text(), "Dear Hello world");
+    EXPECT_EQ(field.document.keyboardEdits(), (HostDocument::KeyboardEdits{1, 4, 2}))
         << "each request applied once";
     EXPECT_EQ(standIn.lines(),
               (Strings{serving(), "focus: Dear |- traits=7,0,2,0", "text: Dear Hello world"}));
@@ -74,11 +63,8 @@ TEST_F(TextInputProcessTest, ASecureFieldReachesNoKeyboard) {
     ASSERT_TRUE(secure.waitForLine(loop, "focused"));
 
     // The field focused after it is the first the keyboard sees.
-    HostDocument plain(loop);
-    plain.setText("plain");
-    loop.runUntilIdle();
-    TextInputClient client(loop);
-    focus(client, plain);
+    HostField plain(loop, "plain");
+    focus(plain);
     EXPECT_EQ(standIn.waitForExit(loop), 0);
     EXPECT_EQ(standIn.lines(),
               (Strings{serving(), "focus: plain|- traits=0,0,2,0", "text: plain!"}));
@@ -94,12 +80,9 @@ TEST_F(TextInputProcessTest, ASecondKeyboardIsRefusedWhileTheFirstServes) {
     EXPECT_EQ(second.lines(),
               Strings{"another keyboard is already serving text input at " + socket.string()});
 
-    HostDocument document(loop);
-    TextInputClient client(loop);
-    RecordingHost host;
-    client.setDelegate(&host);
-    focus(client, document);
-    ASSERT_TRUE(runUntil(loop, [&] { return host.heard("served by com.example.stand-in"); }));
+    HostField field(loop);
+    focus(field);
+    ASSERT_TRUE(runUntil(loop, [&] { return field.host.heard("served by com.example.stand-in"); }));
 }
 
 TEST_F(TextInputProcessTest, AKilledKeyboardsSocketIsReclaimed) {
@@ -113,11 +96,10 @@ TEST_F(TextInputProcessTest, AKilledKeyboardsSocketIsReclaimed) {
 
     Child next(VANTLE_TEXT_INPUT_KEYBOARD, keyboard({"insert:back"}));
     ASSERT_TRUE(next.waitForLine(loop, serving()));
-    HostDocument document(loop);
-    TextInputClient client(loop);
-    focus(client, document);
+    HostField field(loop);
+    focus(field);
     EXPECT_EQ(next.waitForExit(loop), 0);
-    EXPECT_EQ(document.text(), "back");
+    EXPECT_EQ(field.document.text(), "back");
     EXPECT_FALSE(std::filesystem::exists(socket)) << "a keyboard that ends removes its socket";
 }
 
@@ -140,18 +122,16 @@ TEST_F(TextInputProcessTest, TheHostsInputModeIsTheKeyboardWhileServedAndCleared
         SCOPED_TRACE(c.name);
         Child standIn(VANTLE_TEXT_INPUT_KEYBOARD, keyboard(c.steps, true));
         ASSERT_TRUE(standIn.waitForLine(loop, serving()));
-        HostDocument document(loop);
-        TextInputClient client(loop);
-        RecordingHost host;
-        client.setDelegate(&host);
-        focus(client, document);
-        ASSERT_TRUE(runUntil(loop, [&] { return host.heard("served by com.example.stand-in"); }));
-        EXPECT_EQ(host.inputModeWhenServed, kStandIn);
+        HostField field(loop);
+        focus(field);
+        ASSERT_TRUE(
+            runUntil(loop, [&] { return field.host.heard("served by com.example.stand-in"); }));
+        EXPECT_EQ(field.host.inputModeWhenServed, kStandIn);
 
-        if (c.end == End::HostBlurs) client.blur();
+        if (c.end == End::HostBlurs) field.client.blur();
         if (c.end == End::KeyboardDies) standIn.kill();
         if (c.heard) {
-            ASSERT_TRUE(runUntil(loop, [&] { return host.heard(c.heard); }));
+            ASSERT_TRUE(runUntil(loop, [&] { return field.host.heard(c.heard); }));
         }
         EXPECT_EQ(currentInputMode(), std::nullopt);
     }

@@ -46,12 +46,12 @@ protected:
     }
     void TearDown() override { setLogSink({}); }
 
-    // A client whose document has focus and the keyboard.
-    void serve(TextInputClient& client, HostDocument& document) {
-        if (!client.isConnected()) {
-            ASSERT_FALSE(client.connect(socket));
-        }
-        client.focus(document);
+    // The field connected and focused, and the keyboard up for it.
+    void serve(HostField& field) {
+        focus(field);
+        waitUntilServed(field.client);
+    }
+    void waitUntilServed(TextInputClient& client) {
         ASSERT_TRUE(runUntil(loop, [&] { return client.isServed() && keyboard.proxy; }));
     }
 
@@ -61,13 +61,10 @@ protected:
 
 TEST_F(TextInputServiceTest,
        TheFocusedFieldReachesTheKeyboardAndItsEditsAndNoticesComeBackInOrder) {
-    HostDocument document(loop);
-    document.setText("Hello");
-    loop.runUntilIdle();
-    TextInputClient client(loop);
-    RecordingHost host;
-    client.setDelegate(&host);
-    serve(client, document);
+    HostField field(loop, "Hello");
+    HostDocument& document = field.document;
+    RecordingHost& host = field.host;
+    serve(field);
     EXPECT_EQ(keyboard.events, Strings{"focus Hello|-"});
     EXPECT_EQ(host.events, Strings{"served by com.example.keyboard"});
     EXPECT_EQ(currentInputMode(), kKeyboard);
@@ -105,13 +102,13 @@ TEST_F(TextInputServiceTest,
     ASSERT_TRUE(runUntil(loop, [&] { return host.heard("released"); }));
     EXPECT_EQ(keyboard.events, Strings{"blur"});
     EXPECT_EQ(currentInputMode(), std::nullopt);
-    EXPECT_FALSE(client.isServed());
+    EXPECT_FALSE(field.client.isServed());
 }
 
 TEST_F(TextInputServiceTest, AFieldTooLargeForALineReachesTheKeyboardByTheTextNearTheCursor) {
-    HostDocument document(loop);
-    TextInputClient client(loop);
-    serve(client, document);
+    HostField field(loop);
+    HostDocument& document = field.document;
+    serve(field);
     const std::string before(2 * textinput::kMaxLineBytes, 'b');
     document.setText(before + "|" + std::string(textinput::kMaxLineBytes, 'a'),
                      {static_cast<int>(before.size()), 1});
@@ -127,38 +124,34 @@ TEST_F(TextInputServiceTest, AFieldTooLargeForALineReachesTheKeyboardByTheTextNe
 }
 
 TEST_F(TextInputServiceTest, ANewFocusTakesTheKeyboardFromTheFieldBefore) {
-    HostDocument first(loop), second(loop), third(loop);
-    first.setText("first");
-    second.setText("second");
+    HostField one(loop, "first"), two(loop, "second");
+    HostDocument third(loop);
     third.setText("third");
     loop.runUntilIdle();
-    TextInputClient one(loop), two(loop);
-    RecordingHost oneHost, twoHost;
-    one.setDelegate(&oneHost);
-    two.setDelegate(&twoHost);
 
-    serve(one, first);
+    serve(one);
     const std::shared_ptr<RemoteDocumentProxy> earlier = keyboard.proxy;
-    serve(two, second);
-    ASSERT_TRUE(runUntil(loop, [&] { return oneHost.heard("released"); }));
-    EXPECT_FALSE(one.isServed());
+    serve(two);
+    ASSERT_TRUE(runUntil(loop, [&] { return one.host.heard("released"); }));
+    EXPECT_FALSE(one.client.isServed());
     EXPECT_FALSE(earlier->isAttached());
     EXPECT_EQ(keyboard.events, (Strings{"focus first|-", "blur", "focus second|-"}));
 
     // The same host moving its focus is told nothing: it knows.
-    serve(two, third);
+    two.client.focus(third);
+    waitUntilServed(two.client);
     EXPECT_EQ(keyboard.events,
               (Strings{"focus first|-", "blur", "focus second|-", "blur", "focus third|-"}));
-    EXPECT_EQ(twoHost.events,
+    EXPECT_EQ(two.host.events,
               (Strings{"served by com.example.keyboard", "served by com.example.keyboard"}));
 }
 
 TEST_F(TextInputServiceTest, AnEditForAFieldThatLostFocusChangesNothing) {
-    HostDocument first(loop), second(loop);
-    first.setText("kept");
-    loop.runUntilIdle();
-    TextInputClient client(loop);
-    serve(client, first);
+    HostField field(loop, "kept");
+    HostDocument& first = field.document;
+    HostDocument second(loop);
+    TextInputClient& client = field.client;
+    serve(field);
     const std::shared_ptr<RemoteDocumentProxy> stale = keyboard.proxy;
 
     // The keyboard types before it hears of the blur, then of the new focus.
@@ -223,9 +216,8 @@ TEST_F(TextInputServiceTest, AMisbehavingHostLosesOnlyItsOwnConnectionAndNoneOfI
         std::lock_guard lock(mutex);
         logged.push_back(std::string(category) + ": " + std::string(message));
     });
-    HostDocument document(loop);
-    TextInputClient client(loop);
-    serve(client, document);
+    HostField field(loop);
+    serve(field);
 
     std::string overlong = "{\"type\":\"insert\",\"field\":1,\"seq\":1,\"text\":\"SECRET";
     overlong.resize(textinput::kMaxLineBytes + 1, 'x');
@@ -244,7 +236,7 @@ TEST_F(TextInputServiceTest, AMisbehavingHostLosesOnlyItsOwnConnectionAndNoneOfI
 
     keyboard.proxy->insertText("still typing");
     ASSERT_TRUE(runUntil(loop, [&] { return keyboard.caughtUp(); }));
-    EXPECT_EQ(document.text(), "still typing");
+    EXPECT_EQ(field.document.text(), "still typing");
     EXPECT_EQ(keyboard.events.front(), "focus -|-");
     EXPECT_EQ(std::count(keyboard.events.begin(), keyboard.events.end(), "blur"), 0)
         << "the served field kept the keyboard";
@@ -265,14 +257,12 @@ TEST_F(TextInputServiceTest, AMisbehavingHostLosesOnlyItsOwnConnectionAndNoneOfI
 TEST_F(TextInputServiceTest, AMisbehavingKeyboardIsDisconnected) {
     const std::filesystem::path own = home / "own.sock";
     const int listener = listenAt(own);
-    TextInputClient client(loop);
-    RecordingHost host;
-    client.setDelegate(&host);
-    ASSERT_FALSE(client.connect(own));
+    HostField field(loop);
+    ASSERT_FALSE(field.client.connect(own));
     const int keyboardEnd = ::accept(listener, nullptr, nullptr);
     sendAll(keyboardEnd, "{\"type\":\"insert\"\n");
-    ASSERT_TRUE(runUntil(loop, [&] { return host.heard("disconnected"); }));
-    EXPECT_FALSE(client.isConnected());
+    ASSERT_TRUE(runUntil(loop, [&] { return field.host.heard("disconnected"); }));
+    EXPECT_FALSE(field.client.isConnected());
     ::close(keyboardEnd);
     ::close(listener);
 }
@@ -334,9 +324,8 @@ TEST_F(TextInputServiceTest, AHostOfAnotherUserIsRefusedEvenWhereItCanReachTheSo
     EXPECT_EQ(exitStatus(loop, child), 0);
 
     // The user's own host is still served; the other one never was.
-    HostDocument document(loop);
-    TextInputClient client(loop);
-    serve(client, document);
+    HostField field(loop);
+    serve(field);
     EXPECT_EQ(keyboard.events, Strings{"focus -|-"});
 }
 
@@ -367,14 +356,12 @@ TEST_F(TextInputServiceTest, AKeyboardOfAnotherUserGetsNothing) {
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ::close(ready[0]);
 
-    HostDocument document(loop);
-    document.setText("hunter2");
-    TextInputClient client(loop);
-    client.focus(document);
-    const MaybeError refused = client.connect(path);
+    HostField field(loop, "hunter2");
+    field.client.focus(field.document);
+    const MaybeError refused = field.client.connect(path);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->description, "a text-input peer of another user was refused");
-    EXPECT_FALSE(client.isConnected());
+    EXPECT_FALSE(field.client.isConnected());
     EXPECT_EQ(exitStatus(loop, child), 0);
 }
 

@@ -92,6 +92,21 @@ public:
     }
 };
 
+// A field of the test's own: its document (any text set and its notices
+// delivered), the client that connects it, and what the client heard.
+struct HostField {
+    explicit HostField(RunLoop& loop, std::string_view text = {}, TextInputTraits traits = {})
+        : document(loop, traits), client(loop) {
+        client.setDelegate(&host);
+        if (text.empty()) return;
+        document.setText(text);
+        loop.runUntilIdle();
+    }
+    HostDocument document;
+    RecordingHost host;
+    TextInputClient client;
+};
+
 // A child process; its output lines are gathered on a thread of their own,
 // so the test's loop keeps answering the child meanwhile.
 class Child {
@@ -160,6 +175,14 @@ protected:
     void SetUp() override {
         ::setenv("VANTLE_HOME", home.path().c_str(), 1);
         socket = textinput::defaultSocketPath();
+    }
+
+    // Connects the field to the keyboard (once) and gives it focus.
+    void focus(HostField& field) {
+        if (!field.client.isConnected()) {
+            ASSERT_FALSE(field.client.connect(socket));
+        }
+        field.client.focus(field.document);
     }
 
     TempDir home;

@@ -112,10 +112,7 @@ TEST(TextInputWireTest, TextIsCutToALimitOfUnitsWithoutSplittingACharacter) {
         std::size_t limit;
         std::u16string head, tail;
     } cases[] = {
-        {9, text, text},
-        {6, text, text},
-        {3, u"ab", u"cd"},
-        {4, u"ab\U0001F600", u"\U0001F600cd"},
+        {9, text, text}, {6, text, text}, {3, u"ab", u"cd"}, {4, u"ab\U0001F600", u"\U0001F600cd"},
         {0, u"", u""},
     };
     for (const auto& c : cases) {
