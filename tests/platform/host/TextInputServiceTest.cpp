@@ -124,10 +124,9 @@ TEST_F(TextInputServiceTest, AFieldTooLargeForALineReachesTheKeyboardByTheTextNe
 }
 
 TEST_F(TextInputServiceTest, ANewFocusTakesTheKeyboardFromTheFieldBefore) {
-    HostField one(loop, "first"), two(loop, "second");
-    HostDocument third(loop);
+    HostDocument third(loop); // outlives the client that focuses it
     third.setText("third");
-    loop.runUntilIdle();
+    HostField one(loop, "first"), two(loop, "second");
 
     serve(one);
     const std::shared_ptr<RemoteDocumentProxy> earlier = keyboard.proxy;
@@ -147,9 +146,9 @@ TEST_F(TextInputServiceTest, ANewFocusTakesTheKeyboardFromTheFieldBefore) {
 }
 
 TEST_F(TextInputServiceTest, AnEditForAFieldThatLostFocusChangesNothing) {
+    HostDocument second(loop); // outlives the client that focuses it
     HostField field(loop, "kept");
     HostDocument& first = field.document;
-    HostDocument second(loop);
     TextInputClient& client = field.client;
     serve(field);
     const std::shared_ptr<RemoteDocumentProxy> stale = keyboard.proxy;
