@@ -524,3 +524,22 @@ void writeArt(const std::vector<DrawnImage>& images, const fs::path& folder, con
 }
 
 } // namespace vantle::art
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTLE_ART_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTLE_ART_LEAK_CHECKED 1
+#endif
+
+#ifdef VANTLE_ART_LEAK_CHECKED
+// Fontconfig never frees what it reads of its configuration, and the
+// sanitizer build runs this tool at build time: without this every build
+// would stop on fontconfig's leak. Weak, so a program that also links the
+// view toolkit (which says the same) links.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
