@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <utility>
 
@@ -399,6 +400,25 @@ private:
         return paint;
     }
 
+    // One of a few words, when given.
+    template <typename T>
+    void choice(Attributes& attributes, const std::string& key,
+                std::initializer_list<std::pair<const char*, T>> options, T& into) const {
+        const auto text = attributes.take(key);
+        if (!text) return;
+        std::string listed;
+        std::size_t index = 0;
+        for (const auto& [word, value] : options) {
+            if (*text == word) {
+                into = value;
+                return;
+            }
+            listed += (index == 0 ? "" : index + 1 == options.size() ? " or " : ", ") + std::string(word);
+            ++index;
+        }
+        fail(key + "= is " + listed + ", not '" + *text + "'");
+    }
+
     void shape(const std::string& keyword, std::vector<Word> words) {
         static const std::map<std::string, ArtShapeKind> kinds = {
             {"text", ArtShapeKind::Text},       {"rect", ArtShapeKind::Rect},
@@ -417,18 +437,10 @@ private:
         shape.fill = paint(attributes, "fill");
         shape.stroke = paint(attributes, "stroke");
         if (const auto width = attributes.take("width")) shape.width = positive("width", *width);
-        if (const auto cap = attributes.take("cap")) {
-            static const std::map<std::string, ArtCap> caps = {
-                {"butt", ArtCap::Butt}, {"round", ArtCap::Round}, {"square", ArtCap::Square}};
-            if (!caps.count(*cap)) fail("cap= is butt, round or square, not '" + *cap + "'");
-            shape.cap = caps.at(*cap);
-        }
-        if (const auto join = attributes.take("join")) {
-            static const std::map<std::string, ArtJoin> joins = {
-                {"miter", ArtJoin::Miter}, {"round", ArtJoin::Round}, {"bevel", ArtJoin::Bevel}};
-            if (!joins.count(*join)) fail("join= is miter, round or bevel, not '" + *join + "'");
-            shape.join = joins.at(*join);
-        }
+        choice(attributes, "cap", {{"butt", ArtCap::Butt}, {"round", ArtCap::Round}, {"square", ArtCap::Square}},
+               shape.cap);
+        choice(attributes, "join", {{"miter", ArtJoin::Miter}, {"round", ArtJoin::Round}, {"bevel", ArtJoin::Bevel}},
+               shape.join);
 
         const bool open = shape.kind == ArtShapeKind::Line || shape.kind == ArtShapeKind::Polyline ||
                           shape.kind == ArtShapeKind::Arc || shape.kind == ArtShapeKind::Arrow;
@@ -443,29 +455,17 @@ private:
             positional.erase(positional.begin());
             if (shape.text.empty()) fail("text is empty");
             if (const auto font = attributes.take("font")) shape.font = *font;
-            if (const auto weight = attributes.take("weight")) {
-                if (*weight != "normal" && *weight != "bold")
-                    fail("weight= is normal or bold, not '" + *weight + "'");
-                shape.bold = *weight == "bold";
-            }
+            choice(attributes, "weight", {{"normal", false}, {"bold", true}}, shape.bold);
             shape.size = positive("size", attributes.require("size"));
             shape.at = point("at", attributes.require("at"));
-            if (const auto align = attributes.take("align")) {
-                static const std::map<std::string, ArtAlign> aligns = {
-                    {"left", ArtAlign::Left}, {"center", ArtAlign::Center}, {"right", ArtAlign::Right}};
-                if (!aligns.count(*align)) fail("align= is left, center or right, not '" + *align + "'");
-                shape.align = aligns.at(*align);
-            }
-            if (const auto valign = attributes.take("valign")) {
-                static const std::map<std::string, ArtVerticalAlign> valigns = {
-                    {"top", ArtVerticalAlign::Top},
+            choice(attributes, "align",
+                   {{"left", ArtAlign::Left}, {"center", ArtAlign::Center}, {"right", ArtAlign::Right}}, shape.align);
+            choice(attributes, "valign",
+                   {{"top", ArtVerticalAlign::Top},
                     {"middle", ArtVerticalAlign::Middle},
                     {"bottom", ArtVerticalAlign::Bottom},
-                    {"baseline", ArtVerticalAlign::Baseline}};
-                if (!valigns.count(*valign))
-                    fail("valign= is top, middle, bottom or baseline, not '" + *valign + "'");
-                shape.valign = valigns.at(*valign);
-            }
+                    {"baseline", ArtVerticalAlign::Baseline}},
+                   shape.valign);
             break;
         }
         case ArtShapeKind::Rect: {

@@ -24,29 +24,10 @@ namespace fs = std::filesystem;
 // ---- pictures
 
 ArtPicture::ArtPicture(int width, int height)
-    : width_(width), height_(height), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface_);
+    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
+    if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
                                  " picture");
-    }
-}
-
-ArtPicture::~ArtPicture() {
-    if (surface_) cairo_surface_destroy(surface_);
-}
-
-ArtPicture::ArtPicture(ArtPicture&& other) noexcept
-    : width_(other.width_), height_(other.height_), surface_(std::exchange(other.surface_, nullptr)) {}
-
-ArtPicture& ArtPicture::operator=(ArtPicture&& other) noexcept {
-    if (this != &other) {
-        if (surface_) cairo_surface_destroy(surface_);
-        width_ = other.width_;
-        height_ = other.height_;
-        surface_ = std::exchange(other.surface_, nullptr);
-    }
-    return *this;
 }
 
 std::optional<ArtPicture> ArtPicture::readPNG(const fs::path& path) {
@@ -56,7 +37,7 @@ std::optional<ArtPicture> ArtPicture::readPNG(const fs::path& path) {
         return std::nullopt;
     }
     ArtPicture picture(cairo_image_surface_get_width(loaded), cairo_image_surface_get_height(loaded));
-    cairo_t* cr = cairo_create(picture.surface_);
+    cairo_t* cr = cairo_create(picture.surface());
     cairo_set_source_surface(cr, loaded, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
@@ -66,9 +47,10 @@ std::optional<ArtPicture> ArtPicture::readPNG(const fs::path& path) {
 }
 
 std::uint32_t ArtPicture::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    cairo_surface_flush(surface_);
-    const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return 0;
+    cairo_surface_flush(surface());
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface()) + y * cairo_image_surface_get_stride(surface());
     std::uint32_t value;
     std::memcpy(&value, row + x * 4, 4);
     const std::uint32_t alpha = value >> 24;
@@ -83,7 +65,7 @@ std::uint32_t ArtPicture::pixel(int x, int y) const {
 bool ArtPicture::writePNG(const fs::path& path) const {
     fs::path temporary = path;
     temporary += ".tmp-" + std::to_string(::getpid());
-    if (cairo_surface_write_to_png(surface_, temporary.c_str()) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_write_to_png(surface(), temporary.c_str()) != CAIRO_STATUS_SUCCESS) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
         return false;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,18 +20,13 @@ namespace vantle::art {
 class ArtPicture {
 public:
     ArtPicture(int width, int height);
-    ~ArtPicture();
-    ArtPicture(ArtPicture&& other) noexcept;
-    ArtPicture& operator=(ArtPicture&& other) noexcept;
-    ArtPicture(const ArtPicture&) = delete;
-    ArtPicture& operator=(const ArtPicture&) = delete;
 
     // A PNG file; nullopt when it cannot be read as one.
     static std::optional<ArtPicture> readPNG(const std::filesystem::path& path);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    cairo_surface_t* surface() const { return surface_; }
+    int width() const { return cairo_image_surface_get_width(surface_.get()); }
+    int height() const { return cairo_image_surface_get_height(surface_.get()); }
+    cairo_surface_t* surface() const { return surface_.get(); }
     // 0xAARRGGBB, not premultiplied; 0 outside the picture.
     std::uint32_t pixel(int x, int y) const;
 
@@ -39,9 +35,10 @@ public:
     bool writePNG(const std::filesystem::path& path) const;
 
 private:
-    int width_;
-    int height_;
-    cairo_surface_t* surface_;
+    struct SurfaceDeleter {
+        void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    };
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface_;
 };
 
 struct DrawnImage {
