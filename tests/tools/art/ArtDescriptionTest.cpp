@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ArtDescription.h"
+#include "CaseName.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"variant dark ink=#FFFFFF\n", 1, "variant needs suffix="},
         Mistake{"variant dark suffix=_white ink=white\n", 1, "variant colour ink="},
         Mistake{"=x image\n", 1, "'=' without an attribute name"},
-        Mistake{"size=9x9 image a\n", 1, "starts with what it draws"}));
+        Mistake{"size=9x9 image a\n", 1, "starts with what it draws"}),
+    [](const auto& info) { return caseName(info.param.message, info.index); });
 
 } // namespace

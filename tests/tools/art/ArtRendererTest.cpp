@@ -9,6 +9,7 @@
 
 #include "ArtDescription.h"
 #include "ArtRenderer.h"
+#include "CaseName.h"
 
 namespace {
 
@@ -69,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(Table, GlyphPlacement,
                          testing::Values(Placement{"left", "top", 20, 20, -1, -1},
                                          Placement{"right", "bottom", -1, -1, 20, 20},
                                          Placement{"left", "baseline", 20, -1, -1, 20},
-                                         Placement{"center", "middle", -1, -1, -1, -1}));
+                                         Placement{"center", "middle", -1, -1, -1, -1}),
+                         [](const auto& info) {
+                             return caseName(std::string(info.param.align) + " " + info.param.valign, info.index);
+                         });
 
 TEST(ArtRenderer, ACentredGlyphLeavesInkInsideItsBoxAndTheCornersClear) {
     const ArtPicture picture =
@@ -117,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"arc center=15,15 radius=10 from=0 to=-90 stroke=#102030 width=4", 21, 8, 21, 21},
         // The head reaches the tip and is wider than the shaft.
         ShapeCase{"arrow from=3,15 to=27,15 head=8 stroke=#102030 width=2", 24, 14, 3, 19},
-        ShapeCase{"arrow from=3,15 to=27,15 head=8 stroke=#102030 width=2", 21, 17, 10, 17}));
+        ShapeCase{"arrow from=3,15 to=27,15 head=8 stroke=#102030 width=2", 21, 17, 10, 17}),
+    [](const auto& info) {
+        const std::string_view shape = info.param.shape;
+        return caseName(shape.substr(0, shape.find(' ')), info.index);
+    });
 
 TEST(ArtRenderer, EachVariantDrawsInItsOwnColours) {
     const auto description = parseArtDescription("variant light suffix=\"\" ink=#FF404040\n"
@@ -174,6 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         DrawingMistake{"text \"WWW\" size=14 at=10,10 fill=#000000", "text reaches outside the 20x20 image"},
         DrawingMistake{"circle center=10,10 radius=10 stroke=#000000 width=2", "circle reaches outside"},
         // The shaft fits; its head, wider than the shaft, does not.
-        DrawingMistake{"arrow from=2,4 to=2,18 head=6 stroke=#000000", "arrow reaches outside"}));
+        DrawingMistake{"arrow from=2,4 to=2,18 head=6 stroke=#000000", "arrow reaches outside"}),
+    [](const auto& info) { return caseName(info.param.message, info.index); });
 
 } // namespace
