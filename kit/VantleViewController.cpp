@@ -222,7 +222,9 @@ void VantleViewController::loadKeypadView() {
 }
 
 void VantleViewController::viewWillLayoutSubviews() {
-    keyboardFrame_ = view()->frame();
+    // The view's own coordinates: the base view and the keyboard's parts
+    // are laid out inside it, wherever the view itself stands.
+    keyboardFrame_ = view()->bounds();
     if (VantleBaseView* base = keyboardBaseView()) base->setFrame(keyboardFrame_);
     _resizeKeyboardSubviews(keyboardFrame_);
 }
