@@ -27,19 +27,24 @@ TEST_F(ExtensionTest, TheDemoScriptTypesTheSentenceInProcess) {
     EXPECT_EQ(host->document().text(), kSentence);
 }
 
-// The child's output with its error output, and its exit status.
+// The child's output, its error output apart (a sanitizer's report may
+// follow it there), and its exit status.
 struct ToolRun {
     std::vector<std::string> lines;
+    std::string errors;
     int status = -1;
 };
 
 ToolRun runKeyboard(const std::string& arguments) {
+    TempDir scratch;
+    const std::filesystem::path errors = scratch / "errors";
     Subprocess child("/bin/sh", {"-c", std::string("exec \"") + VANTLE_KEYBOARD_TOOL + "\" " +
-                                           arguments + " 2>&1"});
+                                           arguments + " 2>\"" + errors.string() + "\""});
     child.closeInput();
     ToolRun run;
     while (std::optional<std::string> line = child.readLine()) run.lines.push_back(*line);
     run.status = child.wait();
+    run.errors = readFile(errors);
     return run;
 }
 
@@ -95,8 +100,7 @@ TEST_F(KeyboardToolTest, BadScriptsAndOptionsExitTwoAndNoPackExitsOne) {
     const std::filesystem::path bad = scripts.write("bad.touches", "0 0 down 10 10\n0.1 0 up 10\n");
     ToolRun run = runKeyboard("--headless --touches \"" + bad.string() + "\"");
     EXPECT_EQ(run.status, 2);
-    ASSERT_FALSE(run.lines.empty());
-    EXPECT_EQ(run.lines.front().rfind(bad.string() + ":2: ", 0), 0u) << run.lines.front();
+    EXPECT_EQ(run.errors.rfind(bad.string() + ":2: ", 0), 0u) << run.errors;
 
     EXPECT_EQ(runKeyboard("--headless --touches /nonexistent/script").status, 2);
     for (const char* options : {"--bogus", "--screen 12", "--screen 0x300", "--touches x.touches",
@@ -109,7 +113,7 @@ TEST_F(KeyboardToolTest, BadScriptsAndOptionsExitTwoAndNoPackExitsOne) {
     std::ofstream(resources / "resourceArchive-en-US.jet") << "not a pack";
     run = runKeyboard("--print-keys");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.lines.back().rfind("vantle-keyboard: ", 0), 0u);
+    EXPECT_NE(run.errors.find("vantle-keyboard: "), std::string::npos) << run.errors;
 }
 
 } // namespace
