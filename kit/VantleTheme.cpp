@@ -24,6 +24,21 @@ std::vector<std::string_view> fields(std::string_view text) {
     }
 }
 
+// The colours a theme's type gives its keys.
+struct Palette {
+    int type;
+    const char* homeRow;
+    const char* spacebar;
+    const char* button;
+    const char* buttonShadow;
+    const char* font;
+    const char* keyPop;
+};
+constexpr Palette kLight = {VantleThemeType_LIGHT, "#99ffffff", "#99ffffff", "#73f5f5f5",
+                            "#E6666666", "#FF404040", "#BFf5f5f5"};
+constexpr Palette kDark = {VantleThemeType_DARK, "#33ffffff", "#33ffffff", "#33a3a3a3",
+                           "#99000000", "#FFffffff", "#A6a3a3a3"};
+
 // The type field read as an integer is: leading digits, else 0.
 int leadingInteger(std::string_view text) {
     const std::string copy(text);
@@ -58,23 +73,14 @@ std::shared_ptr<VantleTheme> VantleTheme::themeWithString(std::string_view theme
     else
         theme->background_ = {top, bottom};
 
-    if (leadingInteger(parts[1]) != 0) {
-        theme->type_ = VantleThemeType_LIGHT;
-        theme->homeRow_ = UIColor::colorWithHexString("#99ffffff");
-        theme->spacebar_ = UIColor::colorWithHexString("#99ffffff");
-        theme->button_ = UIColor::colorWithHexString("#73f5f5f5");
-        theme->buttonShadow_ = UIColor::colorWithHexString("#E6666666");
-        theme->font_ = UIColor::colorWithHexString("#FF404040");
-        theme->keyPop_ = UIColor::colorWithHexString("#BFf5f5f5");
-    } else {
-        theme->type_ = VantleThemeType_DARK;
-        theme->homeRow_ = UIColor::colorWithHexString("#33ffffff");
-        theme->spacebar_ = UIColor::colorWithHexString("#33ffffff");
-        theme->button_ = UIColor::colorWithHexString("#33a3a3a3");
-        theme->buttonShadow_ = UIColor::colorWithHexString("#99000000");
-        theme->font_ = UIColor::colorWithHexString("#FFffffff");
-        theme->keyPop_ = UIColor::colorWithHexString("#A6a3a3a3");
-    }
+    const Palette& palette = leadingInteger(parts[1]) != 0 ? kLight : kDark;
+    theme->type_ = palette.type;
+    theme->homeRow_ = UIColor::colorWithHexString(palette.homeRow);
+    theme->spacebar_ = UIColor::colorWithHexString(palette.spacebar);
+    theme->button_ = UIColor::colorWithHexString(palette.button);
+    theme->buttonShadow_ = UIColor::colorWithHexString(palette.buttonShadow);
+    theme->font_ = UIColor::colorWithHexString(palette.font);
+    theme->keyPop_ = UIColor::colorWithHexString(palette.keyPop);
     theme->selectedFont_ = theme->font_.colorWithAlphaComponent(1);
     theme->keyboardFont_ = UIFont::fontWithName("HelveticaNeue", deviceIsPad() ? 30 : 24);
     return theme;

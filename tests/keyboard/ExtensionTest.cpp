@@ -58,9 +58,23 @@ TEST_F(ExtensionTest, TextThatIsNoNotificationAndABadThemeChangeNothing) {
 TEST_F(ExtensionTest, EachPresentationHasItsOwnControllerAndTheOldOneLeavesNoTrace) {
     VantleExtensionSetupStatus::setKeyboardExecutable(paths::currentExecutable());
     ExtensionPointKeyboardViewController::load();
-    const std::optional<std::string> key = VantleExtensionSetupStatus::extensionPidAndTimestampKey();
-    ASSERT_TRUE(key);
-    EXPECT_TRUE(settings().boolSetting(*key));
+    // The key of a process running this program (tests running alongside
+    // may run it too, so not necessarily this one's).
+    int statusKeys = 0;
+    for (const auto& [key, value] : settings().defaults().dictionaryRepresentation())
+        if (key.rfind(VANTLE_EXTENSION_STATUS_KEY_PREFIX, 0) == 0 && value.boolValue()) ++statusKeys;
+    EXPECT_EQ(statusKeys, 1);
+
+    // Gone from the screen but not yet destroyed, a keyboard whose word
+    // loading comes due does nothing: it has let go of the engine.
+    present();
+    keyboard().beginAppearanceTransition(false, false);
+    keyboard().endAppearanceTransition();
+    EXPECT_EQ(keyboard().vantleViewController(), nullptr);
+    EXPECT_EQ(keyboard().vantleEngineManager(), nullptr);
+    advance(0.1);
+    EXPECT_EQ(keyboard().dictionaryManager(), nullptr);
+    host->dismiss();
 
     present();
     std::weak_ptr<UIViewController> first = keyboard().weak_from_this();

@@ -1,14 +1,14 @@
 #pragma once
-// The keyboard's views and main controller over a tiny pack. Each test runs
-// in its own process with a fresh home folder, a bundle holding a tiny US
-// English pack, the keyboard's identity with full access, a virtual clock,
-// recording reporters and a recording sound service, all set up before any
-// process-wide service exists. The controller sits in a window of the
+// The keyboard's views and main controller over a tiny pack, on the bridge
+// tests' set-up (a fresh home folder and bundle, the keyboard's identity
+// with full access, a virtual clock and recording reporters, all before any
+// process-wide service exists), with a pack that has accents and a
+// recording sound service that hears clicks. The controller sits in a window of the
 // screen's width at the bottom of the screen, typing into a simulated host
 // field through a stand-in for the extension's input view controller.
 
-#include <AccessPolicy.h>
-#include <Analytics.h>
+#include "BridgeTestSupport.h"
+
 #include <CAAnimation.h>
 #include <Clock.h>
 #include <CrashReporter.h>
@@ -66,16 +66,10 @@ inline pack::TinyPack tinyKeyboardPack() {
     return pack;
 }
 
-class KeyboardUITest : public ::testing::Test {
+class KeyboardUITest : public BridgeTest {
 protected:
     void SetUp() override {
-        ::setenv("VANTLE_HOME", home.path().c_str(), 1);
-        std::filesystem::create_directories(bundle);
-        paths::setBundleResourcesDirectory(bundle);
-        Bundle::setMainIdentifier(VANTLE_EXTENSION_BUNDLE_ID);
-        AccessPolicy::setLevel(AccessLevel::Full);
-        Clock::setCurrent(clock);
-        AnalyticsSink::setShared(std::make_shared<RecordingAnalyticsSink>());
+        BridgeTest::SetUp();
         CrashReporter::setShared(reporter);
         VantleAudioFeedback::setShared(sounds);
         UIScreen::mainScreen().setBounds(CGRectMake(0, 0, 375, 667));
@@ -152,9 +146,6 @@ protected:
     }
     static void advance(double seconds) { RunLoop::main().runFor(durationFromSeconds(seconds)); }
 
-    TempDir home;
-    std::filesystem::path bundle = home / "bundle";
-    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     std::shared_ptr<RecordingCrashReporter> reporter = std::make_shared<RecordingCrashReporter>();
     std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
     // Made once the clock is in place.
