@@ -37,12 +37,15 @@ try {
 
 const centres = new Map();
 let right = 0;
+let bottom = 0;
 for (const line of listing.split("\n")) {
   const [label, x, y, w, h] = line.trim().split(/\s+/);
   if (!label || h === undefined) continue;
   centres.set(label, { x: Number(x) + Number(w) / 2, y: Number(y) + Number(h) / 2 });
-  // The control pad's keys span the keyboard's width.
+  // The control pad's keys span the keyboard's width; the letter keys end
+  // where the control pad begins, a margin above its keys.
   if (label === "return") right = Number(x) + Number(w);
+  if (label === "space") bottom = Number(y) - 4;
 }
 const q = centres.get("q");
 const w = centres.get("w");
@@ -51,7 +54,7 @@ if (!q || !w || !a) throw new Error("the keyboard printed no letter keys");
 const keyWidth = w.x - q.x;
 // Taps stay on the keyboard: across its width, down to the letter rows' end.
 if (!right) right = a.x + 9.5 * keyWidth;
-const bottom = centres.get("z").y + keyWidth;
+if (!bottom) bottom = centres.get("z").y + keyWidth / 2;
 const clamp = (v, lo, hi) => Math.min(Math.max(v, lo), hi);
 
 // mulberry32: small, seeded, the same everywhere.

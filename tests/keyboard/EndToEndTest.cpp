@@ -35,11 +35,11 @@ struct ToolRun {
     int status = -1;
 };
 
-ToolRun runKeyboard(const std::string& arguments) {
+ToolRun runKeyboard(const std::string& arguments, const std::string& environment = "") {
     TempDir scratch;
     const std::filesystem::path errors = scratch / "errors";
-    Subprocess child("/bin/sh", {"-c", std::string("exec \"") + VANTLE_KEYBOARD_TOOL + "\" " +
-                                           arguments + " 2>\"" + errors.string() + "\""});
+    Subprocess child("/bin/sh", {"-c", "exec env " + environment + " \"" + VANTLE_KEYBOARD_TOOL +
+                                           "\" " + arguments + " 2>\"" + errors.string() + "\""});
     child.closeInput();
     ToolRun run;
     while (std::optional<std::string> line = child.readLine()) run.lines.push_back(*line);
@@ -114,6 +114,19 @@ TEST_F(KeyboardToolTest, BadScriptsAndOptionsExitTwoAndNoPackExitsOne) {
     run = runKeyboard("--print-keys");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("vantle-keyboard: "), std::string::npos) << run.errors;
+    // Without full access the shared folder is out of reach: the bundle's pack serves.
+    EXPECT_EQ(runKeyboard("--print-keys", "VANTLE_ACCESS=no-shared-container").status, 0);
+}
+
+TEST_F(KeyboardToolTest, KeyClicksAreLoggedCuesOnlyWithFullAccess) {
+    const std::string script = std::string("--headless --touches \"") + VANTLE_DEMO_TOUCHES + "\"";
+    ToolRun run = runKeyboard(script, "VANTLE_LOG_LEVEL=debug");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.errors.find("audio: click sound"), std::string::npos);
+    EXPECT_NE(run.errors.find("audio: flick sound"), std::string::npos);
+    run = runKeyboard(script, "VANTLE_LOG_LEVEL=debug VANTLE_ACCESS=no-shared-container");
+    EXPECT_EQ(run.lines, std::vector<std::string>{std::string("text: ") + kSentence});
+    EXPECT_EQ(run.errors.find("click sound"), std::string::npos);
 }
 
 } // namespace
