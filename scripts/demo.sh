@@ -34,12 +34,14 @@ picture=build/demo/keyboard.png
 mkdir -p "$root/build/demo"
 demo_home=$(mktemp -d)
 trap 'rm -rf "$demo_home"' EXIT
+touches=$root/keyboard/demo/sentence.touches
 cat <<KEYBOARD
 
 On the drawn keyboard: keyboard/demo/sentence.touches taps near the keys
 of "please call me when you get home tonight" and swipes right after each
-word; the notes field above the keyboard then holds:
+word. A plain keyboard would have typed
+  $(sed -n 's/^# plain keyboard: //p' "$touches")
+and the notes field above Vantle's keyboard holds:
 KEYBOARD
-VANTLE_HOME=$demo_home "$keyboard_bin" --headless --touches "$root/keyboard/demo/sentence.touches" \
-  --png "$root/$picture"
+VANTLE_HOME=$demo_home "$keyboard_bin" --headless --touches "$touches" --png "$root/$picture"
 echo "picture: $picture"

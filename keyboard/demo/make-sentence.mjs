@@ -15,7 +15,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 const SENTENCE = "please call me when you get home tonight";
-const [keyboard, seedArg = "1", noiseArg = "0.35"] = process.argv.slice(2);
+const [keyboard, seedArg = "3", noiseArg = "0.45"] = process.argv.slice(2);
 if (!keyboard) {
   console.error("usage: make-sentence.mjs VANTLE_KEYBOARD [SEED] [NOISE]");
   process.exit(2);
@@ -72,7 +72,20 @@ function gaussian() {
   return Math.sqrt(-2 * Math.log(u)) * Math.cos(2 * Math.PI * v);
 }
 
+// The letter of the key nearest a point: what a plain keyboard would type.
+const letters = [...centres.entries()].filter(([label]) => [...label].length === 1);
+function nearestLetter(x, y) {
+  let best = "";
+  let distance = Infinity;
+  for (const [label, c] of letters) {
+    const d = (c.x - x) ** 2 + (c.y - y) ** 2;
+    if (d < distance) [best, distance] = [label, d];
+  }
+  return best;
+}
+
 const out = [];
+let plain = "";
 const fmt = (n) => n.toFixed(2);
 let t = 0;
 const step = (seconds) => {
@@ -86,6 +99,7 @@ for (const word of SENTENCE.split(" ")) {
     if (!centre) throw new Error(`no key for "${letter}"`);
     const x = clamp(centre.x + gaussian() * noise * keyWidth, 1, right - 1);
     const y = clamp(centre.y + gaussian() * noise * keyWidth, 1, bottom);
+    plain += nearestLetter(x, y);
     out.push(`${fmt(t)} 0 down ${fmt(x)} ${fmt(y)}`);
     step(0.08);
     out.push(`${fmt(t)} 0 up ${fmt(x)} ${fmt(y)}`);
@@ -101,5 +115,7 @@ for (const word of SENTENCE.split(" ")) {
   step(0.04);
   out.push(`${fmt(t)} 0 up ${fmt(a.x + keyWidth + 4 * 1.2 * keyWidth)} ${fmt(y)}`);
   step(0.35);
+  plain += " ";
 }
+out.splice(2, 0, `# plain keyboard: ${plain.trim()}`);
 process.stdout.write(out.join("\n") + "\n");
