@@ -180,12 +180,11 @@ private:
     static CGPoint currentOf(const UITouchPtr& touch);
     void detachFromServices();
 
-    // Unused, as in the layout the keyboard was drawn from.
-    std::shared_ptr<UIView> flickHintParentView_;
     int keyboardSizeVN_ = VNKeyboardSize_ORIGINAL;
     CGRect keyPadFrame_{};
     double extensionHeight_ = 0;
     double controlPadHeight_ = 0;
+    // The status line shown over the key pad in place of the strip.
     std::shared_ptr<UIView> statusView_;
     VantleKeyboardLayoutState keyboardLayoutState_ = VantleKeyboardLayoutState_UNKNOWN;
     VNKeyboardID keyboardID_ = kVNKeyboardIDQWERTY;
