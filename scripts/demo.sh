@@ -3,7 +3,9 @@
 # widths around each letter's key centre) the way the keyboard types: through
 # its engine manager into a simulated host field. Shows, for each, what a
 # plain keyboard would have made of the same taps and what Vantle wrote into
-# the field. Extra arguments go to vantle-type (--noise, --seed).
+# the field. Extra arguments go to vantle-type (--noise, --seed). Then plays
+# a recorded sentence on the keyboard as it is drawn (vantle-keyboard) and
+# writes the screen as build/demo/keyboard.png.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 type_bin=$root/build/release/tools/type/vantle-type
@@ -23,3 +25,23 @@ thank you for the lovely flowers, they made my day.
 are you coming to the party on saturday?
 my brother is moving to a new apartment next week
 SENTENCES
+
+# Then the keyboard as it is drawn: the touch script plays noisy taps on the
+# drawn keys and a swipe right after each word, on a fresh home folder, and
+# the screen (the notes field above the keyboard) is written as a picture.
+keyboard_bin=$root/build/release/keyboard/vantle-keyboard
+picture=build/demo/keyboard.png
+mkdir -p "$root/build/demo"
+demo_home=$(mktemp -d)
+trap 'rm -rf "$demo_home"' EXIT
+touches=$root/keyboard/demo/sentence.touches
+cat <<KEYBOARD
+
+On the drawn keyboard: keyboard/demo/sentence.touches taps near the keys
+of "please call me when you get home tonight" and swipes right after each
+word. A plain keyboard would have typed
+  $(sed -n 's/^# plain keyboard: //p' "$touches")
+and the notes field above Vantle's keyboard holds:
+KEYBOARD
+VANTLE_HOME=$demo_home "$keyboard_bin" --headless --touches "$touches" --png "$root/$picture"
+echo "picture: $picture"
