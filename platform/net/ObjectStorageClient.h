@@ -42,12 +42,12 @@ struct ObjectStorageConfiguration {
     // Without a key id requests go unsigned, as to a public bucket.
     std::string accessKeyId;
     std::string secretAccessKey;
-    // Temporary credentials come with a session token, sent (and signed) as
-    // x-amz-security-token on every request.
-    std::string sessionToken;
     std::filesystem::path caFile;
     std::chrono::milliseconds requestTimeout = kRequestTimeout;
     std::chrono::milliseconds stallTimeout = kStallTimeout;
+    // Temporary credentials come with a session token, sent (and signed) as
+    // x-amz-security-token on every request.
+    std::string sessionToken{};
 };
 
 struct StorageObject {
