@@ -25,6 +25,9 @@ public:
 namespace paths {
 
 std::filesystem::path home();
+// $VANTLE_HOME when it names a folder; empty when it is unset or set to
+// nothing, which both mean the default home.
+std::filesystem::path configuredHome();
 
 // Throws std::invalid_argument when the identifier is not a plain folder name.
 std::filesystem::path appGroupContainer(std::string_view groupIdentifier);

@@ -119,6 +119,13 @@ Error malformed(std::string_view operation, std::string_view what) {
                  std::string(operation) + " failed: " + std::string(what), {}};
 }
 
+StorageResult<ObjectHead> headOf(const HttpResponse& response,
+                                 std::optional<std::uint64_t> length) {
+    StorageResult<ObjectHead> out;
+    out.value = ObjectHead{response.header("ETag"), length};
+    return out;
+}
+
 std::optional<std::uint64_t> parseSize(std::string_view text) {
     std::uint64_t value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -272,6 +279,7 @@ StorageResult<ObjectListing> ObjectStorageClient::listObjects(std::string_view b
     ObjectListing listing;
     std::set<std::string> tokensSeen, prefixesSeen;
     std::string token;
+    if (maxKeys <= 0) maxKeys = configuration_.listPageSize;
     for (int page = 0;; ++page) {
         if (page >= kMaxListingPages) {
             out.error = malformed(kOperation, "the listing does not end");
@@ -325,9 +333,7 @@ StorageResult<ObjectHead> ObjectStorageClient::headObject(std::string_view bucke
                                                           std::string_view key) {
     HttpResult result = http_->perform(request("HEAD", urlFor(bucket, key)));
     if (!result.succeeded()) return failure<ObjectHead>("HeadObject", result);
-    StorageResult<ObjectHead> out;
-    out.value = ObjectHead{result.response.header("ETag"), result.response.contentLength()};
-    return out;
+    return headOf(result.response, result.response.contentLength());
 }
 
 StorageResult<ObjectHead> ObjectStorageClient::getObject(std::string_view bucket,
@@ -339,9 +345,7 @@ StorageResult<ObjectHead> ObjectStorageClient::getObject(std::string_view bucket
     get.timeout = std::chrono::milliseconds::zero();
     HttpResult result = http_->download(get, file, progress);
     if (!result.succeeded()) return failure<ObjectHead>("GetObject", result);
-    StorageResult<ObjectHead> out;
-    out.value = ObjectHead{result.response.header("ETag"), result.response.contentLength()};
-    return out;
+    return headOf(result.response, result.response.contentLength());
 }
 
 StorageResult<ObjectHead> ObjectStorageClient::putObject(std::string_view bucket,
@@ -353,9 +357,7 @@ StorageResult<ObjectHead> ObjectStorageClient::putObject(std::string_view bucket
     put.headers.emplace_back("Content-MD5", md5Base64(bytes));
     HttpResult result = http_->perform(put);
     if (!result.succeeded()) return failure<ObjectHead>("PutObject", result);
-    StorageResult<ObjectHead> out;
-    out.value = ObjectHead{result.response.header("ETag"), bytes.size()};
-    return out;
+    return headOf(result.response, bytes.size());
 }
 
 StorageResult<std::vector<std::string>>

@@ -45,6 +45,9 @@ struct ObjectStorageConfiguration {
     std::filesystem::path caFile;
     std::chrono::milliseconds requestTimeout = kRequestTimeout;
     std::chrono::milliseconds stallTimeout = kStallTimeout;
+    // Keys a listing page asks for when the caller names no number; 0
+    // leaves it to the store.
+    int listPageSize = 0;
     // Temporary credentials come with a session token, sent (and signed) as
     // x-amz-security-token on every request.
     std::string sessionToken{};
@@ -84,8 +87,8 @@ public:
 
     const ObjectStorageConfiguration& configuration() const { return configuration_; }
 
-    // Every page of a listing by prefix and delimiter; maxKeys 0 leaves the
-    // page size to the store.
+    // Every page of a listing by prefix and delimiter; maxKeys 0 takes the
+    // configured page size.
     StorageResult<ObjectListing> listObjects(std::string_view bucket, std::string_view prefix,
                                              std::string_view delimiter, int maxKeys = 0);
     // The same listing on a thread of its own, to be awaited.

@@ -7,7 +7,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -51,22 +51,27 @@ std::string findProgram(const std::string& name) {
 }
 
 // Starts a program with stdin from `input` (or /dev/null) and its output
-// appended to `output`.
+// appended to `output`. The child is sent SIGTERM should the thread that
+// started it die, so a test that crashes leaves no dovecot behind.
 pid_t spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& input,
             const std::string& output) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = -1;
-    int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
+    const char* inputPath = input.empty() ? "/dev/null" : input.c_str();
+    pid_t parent = ::getpid();
+    pid_t pid = ::fork();
+    if (pid != 0) return pid; // the parent, or -1
+    // In the child only async-signal-safe calls until exec.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(127);
+    int in = ::open(inputPath, O_RDONLY | O_CLOEXEC);
+    int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) ::_exit(127);
+    for (int fd = 0; fd <= 2; ++fd) ::fcntl(fd, F_SETFD, 0); // dup2 onto itself keeps close-on-exec
+    ::execve(program.c_str(), argv.data(), environ);
+    ::_exit(127);
 }
 
 int waitFor(pid_t pid) {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +40,9 @@ constexpr const char* kUsage =
     "  --pack FILE     language pack (default: the build's en-US pack)\n"
     "  --wordnet DIR   WordNet database folder (default /usr/share/wordnet)\n"
     "  --json          print the report as one JSON object\n";
+
+// Far more words than any phrase has (the development set's have 4 to 10).
+constexpr size_t kMaxTextWords = 1000;
 
 struct Options {
     std::optional<std::string> phrasesFile;
@@ -93,7 +97,7 @@ Phrases loadPhrases(const Options& o) {
     if (o.phrasesFile) {
         auto read = vantle::tools::readPhraseFile(*o.phrasesFile, &error);
         if (!read) {
-            std::cerr << "vantle-bench: " << error << "\n";
+            std::cerr << "vantle-bench: " << vnPrintable(error) << "\n";
             std::exit(1);
         }
         lines = std::move(*read);
@@ -114,8 +118,8 @@ Phrases loadPhrases(const Options& o) {
         try {
             count = vantle::tools::phraseWords(VNUnicodeString(lines[i])).size();
         } catch (const std::exception& e) {
-            std::cerr << "vantle-bench: phrase " << i + 1 << " is not UTF-8 text: " << e.what()
-                      << "\n";
+            std::cerr << "vantle-bench: phrase " << i + 1
+                      << " is not UTF-8 text: " << vnPrintable(e.what()) << "\n";
             std::exit(1);
         }
         if (count == 0) continue;
@@ -166,8 +170,8 @@ int main(int argc, char** argv) {
             double ms = typist.load(options.pack).count();
             if (level == 0) report.loadMs = ms;
         } catch (const std::exception& e) {
-            std::cerr << "vantle-bench: cannot load the language pack " << options.pack << ": "
-                      << e.what() << "\n";
+            std::cerr << "vantle-bench: cannot load the language pack " << vnPrintable(options.pack)
+                      << ": " << vnPrintable(e.what()) << "\n";
             return 1;
         }
         const double sigma = tally.sigma * typist.keyWidth();
@@ -175,26 +179,35 @@ int main(int argc, char** argv) {
         for (size_t p = 0; p < phrases.lines.size(); ++p) {
             // The same phrase gets the same deviates at every level, scaled.
             TapNoise noise(TapNoise::derive(options.seed, p, 0));
-            const std::vector<VNUnicodeString> reference =
+            const std::vector<VNUnicodeString> words =
                 vantle::tools::phraseWords(VNUnicodeString(phrases.lines[p]));
-            std::vector<VNUnicodeString> baseline;
-            size_t top3 = 0;
-            typist.startText();
-            for (const VNUnicodeString& word : reference) {
-                auto taps = typist.tapsForWord(word, sigma, noise);
-                baseline.push_back(typist.nearestKeyLetters(taps).lowerCaseString());
-                for (const auto& tap : taps)
-                    typist.tap(tap);
-                tally.latenciesMs.push_back(typist.swipeRight().count());
-                std::vector<VNUnicodeString> typed = vantle::tools::phraseWords(typist.text());
-                bool hit = !typed.empty() && typed.back() == word;
-                std::vector<VNUnicodeString> suggestions = typist.lastWordCandidates();
-                for (size_t s = 0; s < suggestions.size() && s < 3 && !hit; ++s)
-                    hit = vantle::tools::joinWords(vantle::tools::phraseWords(suggestions[s])) ==
-                          word;
-                top3 += hit;
+            // The scores align whole phrases, which takes time quadratic in
+            // their length; a line longer than any phrase is typed and scored
+            // as consecutive texts of kMaxTextWords words, so that a
+            // paragraph or a whole book on one line costs its length.
+            for (size_t first = 0; first < words.size(); first += kMaxTextWords) {
+                const std::vector<VNUnicodeString> reference(
+                    words.begin() + std::ptrdiff_t(first),
+                    words.begin() + std::ptrdiff_t(std::min(words.size(), first + kMaxTextWords)));
+                std::vector<VNUnicodeString> baseline;
+                size_t top3 = 0;
+                typist.startText();
+                for (const VNUnicodeString& word : reference) {
+                    auto taps = typist.tapsForWord(word, sigma, noise);
+                    baseline.push_back(typist.nearestKeyLetters(taps).lowerCaseString());
+                    for (const auto& tap : taps)
+                        typist.tap(tap);
+                    tally.latenciesMs.push_back(typist.swipeRight().count());
+                    bool hit = vantle::tools::lastPhraseWord(typist.text()) == word;
+                    std::vector<VNUnicodeString> suggestions = typist.lastWordCandidates();
+                    for (size_t s = 0; s < suggestions.size() && s < 3 && !hit; ++s)
+                        hit = vantle::tools::joinWords(
+                                  vantle::tools::phraseWords(suggestions[s])) == word;
+                    top3 += hit;
+                }
+                tally.addPhrase(reference, vantle::tools::phraseWords(typist.text()), baseline,
+                                top3);
             }
-            tally.addPhrase(reference, vantle::tools::phraseWords(typist.text()), baseline, top3);
             progress.update(p + 1);
         }
         report.levels.push_back(std::move(tally));

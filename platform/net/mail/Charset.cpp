@@ -1,5 +1,7 @@
 #include "Charset.h"
 
+#include "TransferEncoding.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -114,52 +116,6 @@ std::string convertNamed(std::string_view bytes, const char* name) {
     return out;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::string> decodeBase64(std::string_view text) {
-    std::string out;
-    unsigned value = 0;
-    int bits = 0;
-    for (char c : text) {
-        int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
-        else if (c == '=') break;
-        else return std::nullopt;
-        value = (value << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((value >> bits) & 0xFF));
-        }
-    }
-    return out;
-}
-
-std::string decodeQ(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '_') {
-            out.push_back(' ');
-        } else if (c == '=' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
 struct EncodedWord {
     std::string charset;
     std::string bytes;
@@ -182,11 +138,11 @@ std::optional<EncodedWord> readEncodedWord(std::string_view raw, std::size_t sta
     word.charset = std::string(charset);
     word.end = textEnd + 2;
     if (encoding == 'B') {
-        auto decoded = decodeBase64(text);
+        auto decoded = decodeBase64(text, Base64Reading::Strict);
         if (!decoded) return std::nullopt;
         word.bytes = std::move(*decoded);
     } else if (encoding == 'Q') {
-        word.bytes = decodeQ(text);
+        word.bytes = decodeQuotedPrintable(text, QuotedPrintableUse::EncodedWord);
     } else {
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "IMAPConnection.h"
 
 #include "CertificateVerifier.h"
+#include "EtpanList.h"
 #include "MailError.h"
 #include "MailHeaderDecoding.h"
 
@@ -83,14 +84,11 @@ IMAPFolder folderFrom(const mailimap_mailbox_list* list) {
         default: break;
         }
     }
-    if (flags->mbf_oflags) {
-        for (clistiter* it = clist_begin(flags->mbf_oflags); it; it = clist_next(it)) {
-            auto* flag = static_cast<const mailimap_mbx_list_oflag*>(clist_content(it));
-            if (flag->of_type == MAILIMAP_MBX_LIST_OFLAG_NOINFERIORS)
-                folder.flags = folder.flags | IMAPFolderFlag::NoInferiors;
-            else if (flag->of_type == MAILIMAP_MBX_LIST_OFLAG_FLAG_EXT && flag->of_flag_ext)
-                folder.flags = folder.flags | extensionFlag(flag->of_flag_ext);
-        }
+    for (const auto* flag : etpan::listOf<mailimap_mbx_list_oflag>(flags->mbf_oflags)) {
+        if (flag->of_type == MAILIMAP_MBX_LIST_OFLAG_NOINFERIORS)
+            folder.flags = folder.flags | IMAPFolderFlag::NoInferiors;
+        else if (flag->of_type == MAILIMAP_MBX_LIST_OFLAG_FLAG_EXT && flag->of_flag_ext)
+            folder.flags = folder.flags | extensionFlag(flag->of_flag_ext);
     }
     return folder;
 }
@@ -106,9 +104,8 @@ std::optional<std::chrono::sys_seconds> timeFrom(const mailimap_date_time* date)
 
 IMAPMessageFlag flagsFrom(const mailimap_msg_att_dynamic* dynamic) {
     IMAPMessageFlag flags = IMAPMessageFlag::None;
-    if (!dynamic || !dynamic->att_list) return flags;
-    for (clistiter* it = clist_begin(dynamic->att_list); it; it = clist_next(it)) {
-        auto* fetched = static_cast<const mailimap_flag_fetch*>(clist_content(it));
+    if (!dynamic) return flags;
+    for (const auto* fetched : etpan::listOf<mailimap_flag_fetch>(dynamic->att_list)) {
         if (fetched->fl_type != MAILIMAP_FLAG_FETCH_OTHER || !fetched->fl_flag) continue;
         switch (fetched->fl_flag->fl_type) {
         case MAILIMAP_FLAG_SEEN: flags = flags | IMAPMessageFlag::Seen; break;
@@ -130,9 +127,8 @@ std::string lowercase(std::string text) {
 void describeFields(IMAPPart& part, const mailimap_body_fields* fields) {
     if (!fields) return;
     part.size = fields->bd_size;
-    if (!fields->bd_parameter || !fields->bd_parameter->pa_list) return;
-    for (clistiter* it = clist_begin(fields->bd_parameter->pa_list); it; it = clist_next(it)) {
-        auto* parameter = static_cast<const mailimap_single_body_fld_param*>(clist_content(it));
+    if (!fields->bd_parameter) return;
+    for (const auto* parameter : etpan::listOf<mailimap_single_body_fld_param>(fields->bd_parameter->pa_list)) {
         if (parameter->pa_name && parameter->pa_value && equalsIgnoringCase(parameter->pa_name, "charset"))
             part.charset = parameter->pa_value;
     }
@@ -153,10 +149,11 @@ std::string basicType(const mailimap_media_basic* media) {
 void collectParts(std::vector<IMAPPart>& parts, const mailimap_body* body, const std::string& id, int depth) {
     if (!body || depth > 32) return;
     if (body->bd_type == MAILIMAP_BODY_MPART && body->bd_data.bd_body_mpart) {
-        int index = 1;
-        for (clistiter* it = clist_begin(body->bd_data.bd_body_mpart->bd_list); it; it = clist_next(it), ++index)
-            collectParts(parts, static_cast<const mailimap_body*>(clist_content(it)),
-                         id.empty() ? std::to_string(index) : id + "." + std::to_string(index), depth + 1);
+        int index = 0;
+        for (const auto* child : etpan::listOf<mailimap_body>(body->bd_data.bd_body_mpart->bd_list)) {
+            std::string number = std::to_string(++index);
+            collectParts(parts, child, id.empty() ? number : id + "." + number, depth + 1);
+        }
         return;
     }
     const mailimap_body_type_1part* single = body->bd_data.bd_body_1part;
@@ -191,8 +188,7 @@ IMAPMessage messageFrom(const mailimap_msg_att* attributes) {
     IMAPMessage message;
     message.sequenceNumber = attributes->att_number;
     std::optional<std::string> subject;
-    for (clistiter* it = clist_begin(attributes->att_list); it; it = clist_next(it)) {
-        auto* item = static_cast<const mailimap_msg_att_item*>(clist_content(it));
+    for (const auto* item : etpan::listOf<mailimap_msg_att_item>(attributes->att_list)) {
         if (item->att_type == MAILIMAP_MSG_ATT_ITEM_DYNAMIC) {
             message.flags = flagsFrom(item->att_data.att_dyn);
             continue;
@@ -547,8 +543,7 @@ MailResult<std::vector<IMAPFolder>> IMAPConnection::folders() {
         result.error = failure(rc, "list");
         return result;
     }
-    for (clistiter* it = list ? clist_begin(list) : nullptr; it; it = clist_next(it))
-        result.value.push_back(folderFrom(static_cast<const mailimap_mailbox_list*>(clist_content(it))));
+    for (const auto* mailbox : etpan::listOf<mailimap_mailbox_list>(list)) result.value.push_back(folderFrom(mailbox));
     return result;
 }
 
@@ -603,8 +598,7 @@ MailResult<std::vector<IMAPMessage>> IMAPConnection::fetchMessages(const std::st
         result.error = failure(rc, "fetch");
         return result;
     }
-    for (clistiter* it = list ? clist_begin(list) : nullptr; it; it = clist_next(it))
-        result.value.push_back(messageFrom(static_cast<const mailimap_msg_att*>(clist_content(it))));
+    for (const auto* attributes : etpan::listOf<mailimap_msg_att>(list)) result.value.push_back(messageFrom(attributes));
     return result;
 }
 
@@ -631,12 +625,10 @@ MailResult<std::string> IMAPConnection::fetchMessageData(const std::string& fold
         result.error = failure(rc, "uid fetch");
         return result;
     }
-    for (clistiter* it = list ? clist_begin(list) : nullptr; it; it = clist_next(it)) {
-        auto* attributes = static_cast<const mailimap_msg_att*>(clist_content(it));
+    for (const auto* attributes : etpan::listOf<mailimap_msg_att>(list)) {
         std::uint32_t fetchedUID = 0;
         const mailimap_msg_att_body_section* section = nullptr;
-        for (clistiter* item = clist_begin(attributes->att_list); item; item = clist_next(item)) {
-            auto* entry = static_cast<const mailimap_msg_att_item*>(clist_content(item));
+        for (const auto* entry : etpan::listOf<mailimap_msg_att_item>(attributes->att_list)) {
             if (entry->att_type != MAILIMAP_MSG_ATT_ITEM_STATIC || !entry->att_data.att_static) continue;
             if (entry->att_data.att_static->att_type == MAILIMAP_MSG_ATT_UID)
                 fetchedUID = entry->att_data.att_static->att_data.att_uid;

@@ -93,45 +93,51 @@ private:
     Completion completion_;
 };
 
-// Every folder of the account, with its flags.
-class IMAPFetchFoldersOperation final : public IMAPOperation {
+// An operation whose completion receives a result (empty on an error).
+template <class Result>
+class IMAPResultOperation : public IMAPOperation {
 public:
-    using Completion = std::function<void(const MaybeError& error, std::vector<IMAPFolder> folders)>;
-    void start(Completion completion);
+    using Completion = std::function<void(const MaybeError& error, Result result)>;
+    void start(Completion completion) { startWith(completion_, std::move(completion)); }
+
+protected:
+    using IMAPOperation::IMAPOperation;
+    Result result_{};
 
 private:
-    friend class IMAPSession;
-    using IMAPOperation::IMAPOperation;
-    MaybeError run(IMAPConnection& connection) override;
-    void deliver(const MaybeError& error) override;
+    void deliver(const MaybeError& error) final {
+        Completion completion = std::move(completion_);
+        if (!completion) return;
+        if (error) completion(error, Result{});
+        else completion(std::nullopt, std::move(result_));
+    }
     Completion completion_;
-    std::vector<IMAPFolder> folders_;
+};
+
+// Every folder of the account, with its flags.
+class IMAPFetchFoldersOperation final : public IMAPResultOperation<std::vector<IMAPFolder>> {
+private:
+    friend class IMAPSession;
+    using IMAPResultOperation::IMAPResultOperation;
+    MaybeError run(IMAPConnection& connection) override;
 };
 
 // A folder's message count and UID counters, read afresh.
-class IMAPFolderInfoOperation final : public IMAPOperation {
-public:
-    using Completion = std::function<void(const MaybeError& error, IMAPFolderInfo info)>;
-    void start(Completion completion);
-
+class IMAPFolderInfoOperation final : public IMAPResultOperation<IMAPFolderInfo> {
 private:
     friend class IMAPSession;
     IMAPFolderInfoOperation(std::weak_ptr<detail::IMAPSessionCore> session, CallbackQueue queue, std::string folder);
     MaybeError run(IMAPConnection& connection) override;
-    void deliver(const MaybeError& error) override;
     std::string folder_;
-    Completion completion_;
-    IMAPFolderInfo info_;
 };
 
 // The messages numbered first to last (inclusive) of a folder.
-class IMAPFetchMessagesOperation final : public IMAPOperation {
+class IMAPFetchMessagesOperation final : public IMAPResultOperation<std::vector<IMAPMessage>> {
 public:
-    using Completion = std::function<void(const MaybeError& error, std::vector<IMAPMessage> messages)>;
-    // Called on the callback queue as messages arrive, with how many have.
+    // Called on the callback queue as messages arrive, with how many have;
+    // set before start().
     using Progress = std::function<void(unsigned received)>;
     void setProgress(Progress progress);
-    void start(Completion completion);
 
 private:
     friend class IMAPSession;
@@ -139,32 +145,22 @@ private:
                                std::string folder, IMAPMessagesRequestKind kinds, std::uint32_t first,
                                std::uint32_t last);
     MaybeError run(IMAPConnection& connection) override;
-    void deliver(const MaybeError& error) override;
     std::string folder_;
     IMAPMessagesRequestKind kinds_;
     std::uint32_t first_;
     std::uint32_t last_;
     Progress progress_;
-    Completion completion_;
-    std::vector<IMAPMessage> messages_;
 };
 
 // One whole message (RFC 5322 bytes) by its UID; reading it leaves it unread.
-class IMAPFetchContentOperation final : public IMAPOperation {
-public:
-    using Completion = std::function<void(const MaybeError& error, std::string data)>;
-    void start(Completion completion);
-
+class IMAPFetchContentOperation final : public IMAPResultOperation<std::string> {
 private:
     friend class IMAPSession;
     IMAPFetchContentOperation(std::weak_ptr<detail::IMAPSessionCore> session, CallbackQueue queue,
                               std::string folder, std::uint32_t uid);
     MaybeError run(IMAPConnection& connection) override;
-    void deliver(const MaybeError& error) override;
     std::string folder_;
     std::uint32_t uid_;
-    Completion completion_;
-    std::string data_;
 };
 
 } // namespace vantle

@@ -206,45 +206,27 @@ void IMAPCheckAccountOperation::deliver(const MaybeError& error) {
     if (completion) completion(error);
 }
 
-void IMAPFetchFoldersOperation::start(Completion completion) { startWith(completion_, std::move(completion)); }
-
 MaybeError IMAPFetchFoldersOperation::run(IMAPConnection& connection) {
     auto result = connection.folders();
-    folders_ = std::move(result.value);
+    result_ = std::move(result.value);
     return result.error;
-}
-
-void IMAPFetchFoldersOperation::deliver(const MaybeError& error) {
-    Completion completion = std::move(completion_);
-    if (!completion) return;
-    if (error) completion(error, {});
-    else completion(std::nullopt, std::move(folders_));
 }
 
 IMAPFolderInfoOperation::IMAPFolderInfoOperation(std::weak_ptr<detail::IMAPSessionCore> session, CallbackQueue queue,
                                                  std::string folder)
-    : IMAPOperation(std::move(session), std::move(queue)), folder_(std::move(folder)) {}
-
-void IMAPFolderInfoOperation::start(Completion completion) { startWith(completion_, std::move(completion)); }
+    : IMAPResultOperation(std::move(session), std::move(queue)), folder_(std::move(folder)) {}
 
 MaybeError IMAPFolderInfoOperation::run(IMAPConnection& connection) {
     auto result = connection.folderInfo(folder_);
-    info_ = result.value;
+    result_ = result.value;
     return result.error;
-}
-
-void IMAPFolderInfoOperation::deliver(const MaybeError& error) {
-    Completion completion = std::move(completion_);
-    if (!completion) return;
-    if (error) completion(error, {});
-    else completion(std::nullopt, info_);
 }
 
 IMAPFetchMessagesOperation::IMAPFetchMessagesOperation(std::weak_ptr<detail::IMAPSessionCore> session,
                                                        CallbackQueue queue, std::string folder,
                                                        IMAPMessagesRequestKind kinds, std::uint32_t first,
                                                        std::uint32_t last)
-    : IMAPOperation(std::move(session), std::move(queue)),
+    : IMAPResultOperation(std::move(session), std::move(queue)),
       folder_(std::move(folder)),
       kinds_(kinds),
       first_(first),
@@ -252,41 +234,23 @@ IMAPFetchMessagesOperation::IMAPFetchMessagesOperation(std::weak_ptr<detail::IMA
 
 void IMAPFetchMessagesOperation::setProgress(Progress progress) { progress_ = std::move(progress); }
 
-void IMAPFetchMessagesOperation::start(Completion completion) { startWith(completion_, std::move(completion)); }
-
 MaybeError IMAPFetchMessagesOperation::run(IMAPConnection& connection) {
     std::function<void(unsigned)> report;
     if (progress_)
         report = [this](unsigned received) { post([this, received] { progress_(received); }); };
     auto result = connection.fetchMessages(folder_, kinds_, first_, last_, report);
-    messages_ = std::move(result.value);
+    result_ = std::move(result.value);
     return result.error;
-}
-
-void IMAPFetchMessagesOperation::deliver(const MaybeError& error) {
-    Completion completion = std::move(completion_);
-    if (!completion) return;
-    if (error) completion(error, {});
-    else completion(std::nullopt, std::move(messages_));
 }
 
 IMAPFetchContentOperation::IMAPFetchContentOperation(std::weak_ptr<detail::IMAPSessionCore> session,
                                                      CallbackQueue queue, std::string folder, std::uint32_t uid)
-    : IMAPOperation(std::move(session), std::move(queue)), folder_(std::move(folder)), uid_(uid) {}
-
-void IMAPFetchContentOperation::start(Completion completion) { startWith(completion_, std::move(completion)); }
+    : IMAPResultOperation(std::move(session), std::move(queue)), folder_(std::move(folder)), uid_(uid) {}
 
 MaybeError IMAPFetchContentOperation::run(IMAPConnection& connection) {
     auto result = connection.fetchMessageData(folder_, uid_);
-    data_ = std::move(result.value);
+    result_ = std::move(result.value);
     return result.error;
-}
-
-void IMAPFetchContentOperation::deliver(const MaybeError& error) {
-    Completion completion = std::move(completion_);
-    if (!completion) return;
-    if (error) completion(error, {});
-    else completion(std::nullopt, std::move(data_));
 }
 
 // Session

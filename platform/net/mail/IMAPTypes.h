@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vantle {
@@ -32,19 +33,12 @@ enum class IMAPFolderFlag : std::uint32_t {
     Trash = 1u << 12,
 };
 
-constexpr IMAPFolderFlag operator|(IMAPFolderFlag a, IMAPFolderFlag b) {
-    return static_cast<IMAPFolderFlag>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
-}
-constexpr IMAPFolderFlag operator&(IMAPFolderFlag a, IMAPFolderFlag b) {
-    return static_cast<IMAPFolderFlag>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
-}
-
 struct IMAPFolder {
     std::string path; // as the server names it, and as operations take it
     char delimiter = 0;
     IMAPFolderFlag flags = IMAPFolderFlag::None;
 
-    bool hasFlag(IMAPFolderFlag flag) const { return (flags & flag) != IMAPFolderFlag::None; }
+    bool hasFlag(IMAPFolderFlag flag) const;
 };
 
 struct IMAPFolderInfo {
@@ -62,13 +56,6 @@ enum class IMAPMessageFlag : std::uint32_t {
     Draft = 1u << 4,
 };
 
-constexpr IMAPMessageFlag operator|(IMAPMessageFlag a, IMAPMessageFlag b) {
-    return static_cast<IMAPMessageFlag>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
-}
-constexpr IMAPMessageFlag operator&(IMAPMessageFlag a, IMAPMessageFlag b) {
-    return static_cast<IMAPMessageFlag>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
-}
-
 // What a message fetch asks for. The UID and the sequence number always come.
 enum class IMAPMessagesRequestKind : std::uint32_t {
     Uid = 0,
@@ -79,12 +66,25 @@ enum class IMAPMessagesRequestKind : std::uint32_t {
     HeaderSubject = 1u << 4, // the Subject header itself
 };
 
-constexpr IMAPMessagesRequestKind operator|(IMAPMessagesRequestKind a, IMAPMessagesRequestKind b) {
-    return static_cast<IMAPMessagesRequestKind>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
+// The three sets of flags above combine with | and &.
+template <class Flags>
+concept IMAPFlagSet = std::is_same_v<Flags, IMAPFolderFlag> || std::is_same_v<Flags, IMAPMessageFlag> ||
+                      std::is_same_v<Flags, IMAPMessagesRequestKind>;
+
+template <IMAPFlagSet Flags>
+constexpr Flags operator|(Flags a, Flags b) {
+    return static_cast<Flags>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
 }
-constexpr bool includes(IMAPMessagesRequestKind kinds, IMAPMessagesRequestKind kind) {
-    return (static_cast<std::uint32_t>(kinds) & static_cast<std::uint32_t>(kind)) != 0;
+template <IMAPFlagSet Flags>
+constexpr Flags operator&(Flags a, Flags b) {
+    return static_cast<Flags>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
 }
+template <IMAPFlagSet Flags>
+constexpr bool includes(Flags set, Flags flag) {
+    return (set & flag) != Flags{};
+}
+
+inline bool IMAPFolder::hasFlag(IMAPFolderFlag flag) const { return includes(flags, flag); }
 
 // A leaf of a message's MIME structure as the server describes it.
 struct IMAPPart {

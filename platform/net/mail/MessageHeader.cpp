@@ -3,6 +3,7 @@
 #include "MailHeaderDecoding.h"
 
 #include "Charset.h"
+#include "EtpanList.h"
 
 #include <array>
 #include <cstdio>
@@ -52,15 +53,13 @@ void addMailbox(std::vector<MailAddress>& out, const mailimf_mailbox* mailbox) {
 }
 
 void addMailboxList(std::vector<MailAddress>& out, const mailimf_mailbox_list* list) {
-    if (!list || !list->mb_list) return;
-    for (clistiter* it = clist_begin(list->mb_list); it; it = clist_next(it))
-        addMailbox(out, static_cast<const mailimf_mailbox*>(clist_content(it)));
+    if (!list) return;
+    for (const auto* mailbox : etpan::listOf<mailimf_mailbox>(list->mb_list)) addMailbox(out, mailbox);
 }
 
 void addAddressList(std::vector<MailAddress>& out, const mailimf_address_list* list) {
-    if (!list || !list->ad_list) return;
-    for (clistiter* it = clist_begin(list->ad_list); it; it = clist_next(it)) {
-        auto* address = static_cast<const mailimf_address*>(clist_content(it));
+    if (!list) return;
+    for (const auto* address : etpan::listOf<mailimf_address>(list->ad_list)) {
         if (address->ad_type == MAILIMF_ADDRESS_MAILBOX)
             addMailbox(out, address->ad_data.ad_mailbox);
         else if (address->ad_type == MAILIMF_ADDRESS_GROUP && address->ad_data.ad_group)
@@ -69,9 +68,7 @@ void addAddressList(std::vector<MailAddress>& out, const mailimf_address_list* l
 }
 
 void addEnvelopeAddresses(std::vector<MailAddress>& out, clist* list) {
-    if (!list) return;
-    for (clistiter* it = clist_begin(list); it; it = clist_next(it)) {
-        auto* address = static_cast<const mailimap_address*>(clist_content(it));
+    for (const auto* address : etpan::listOf<mailimap_address>(list)) {
         // A group's start and end markers carry no host.
         if (!address->ad_host_name || !address->ad_mailbox_name) continue;
         MailAddress entry;
@@ -123,9 +120,8 @@ void setDate(MessageHeader& header, std::string_view text) {
 
 MessageHeader fromFields(const mailimf_fields* fields) {
     MessageHeader header;
-    if (!fields || !fields->fld_list) return header;
-    for (clistiter* it = clist_begin(fields->fld_list); it; it = clist_next(it)) {
-        auto* field = static_cast<const mailimf_field*>(clist_content(it));
+    if (!fields) return header;
+    for (const auto* field : etpan::listOf<mailimf_field>(fields->fld_list)) {
         switch (field->fld_type) {
         case MAILIMF_FIELD_ORIG_DATE:
             if (field->fld_data.fld_orig_date) setDate(header, field->fld_data.fld_orig_date->dt_date_time);

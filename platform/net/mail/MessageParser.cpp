@@ -1,8 +1,10 @@
 #include "MessageParser.h"
 
 #include "Charset.h"
+#include "EtpanList.h"
 #include "HTMLFlattener.h"
 #include "MailHeaderDecoding.h"
+#include "TransferEncoding.h"
 
 #include <libetpan/libetpan.h>
 #include <libxml/HTMLparser.h>
@@ -54,9 +56,8 @@ std::string mimeTypeOf(const mailmime_content* content) {
 }
 
 std::string charsetOf(const mailmime_content* content) {
-    if (!content || !content->ct_parameters) return {};
-    for (clistiter* it = clist_begin(content->ct_parameters); it; it = clist_next(it)) {
-        auto* parameter = static_cast<const mailmime_parameter*>(clist_content(it));
+    if (!content) return {};
+    for (const auto* parameter : etpan::listOf<mailmime_parameter>(content->ct_parameters)) {
         if (parameter->pa_name && parameter->pa_value && ::strcasecmp(parameter->pa_name, "charset") == 0)
             return parameter->pa_value;
     }
@@ -64,9 +65,8 @@ std::string charsetOf(const mailmime_content* content) {
 }
 
 bool isAttachment(const mailmime_fields* fields) {
-    if (!fields || !fields->fld_list) return false;
-    for (clistiter* it = clist_begin(fields->fld_list); it; it = clist_next(it)) {
-        auto* field = static_cast<const mailmime_field*>(clist_content(it));
+    if (!fields) return false;
+    for (const auto* field : etpan::listOf<mailmime_field>(fields->fld_list)) {
         if (field->fld_type == MAILMIME_FIELD_DISPOSITION && field->fld_data.fld_disposition &&
             field->fld_data.fld_disposition->dsp_type)
             return field->fld_data.fld_disposition->dsp_type->dsp_type == MAILMIME_DISPOSITION_TYPE_ATTACHMENT;
@@ -74,20 +74,20 @@ bool isAttachment(const mailmime_fields* fields) {
     return false;
 }
 
+// The decoding is ours: libetpan's own quoted-printable decoder reads past
+// the end of a body that stops inside an "=XX" escape.
 std::string decodedBody(const mailmime_data* data) {
     if (!data || data->dt_type != MAILMIME_DATA_TEXT || !data->dt_data.dt_text.dt_data) return {};
-    const char* bytes = data->dt_data.dt_text.dt_data;
-    std::size_t length = data->dt_data.dt_text.dt_length;
-    if (!data->dt_encoded) return std::string(bytes, length);
-    std::size_t index = 0;
-    char* decoded = nullptr;
-    std::size_t decodedLength = 0;
-    if (::mailmime_part_parse(bytes, length, &index, data->dt_encoding, &decoded, &decodedLength) !=
-        MAILIMF_NO_ERROR)
-        return std::string(bytes, length);
-    std::string out(decoded, decodedLength);
-    ::mailmime_decoded_part_free(decoded);
-    return out;
+    std::string_view bytes(data->dt_data.dt_text.dt_data, data->dt_data.dt_text.dt_length);
+    if (!data->dt_encoded) return std::string(bytes);
+    switch (data->dt_encoding) {
+    case MAILMIME_MECHANISM_BASE64:
+        return *decodeBase64(bytes, Base64Reading::Lenient);
+    case MAILMIME_MECHANISM_QUOTED_PRINTABLE:
+        return decodeQuotedPrintable(bytes, QuotedPrintableUse::Body);
+    default:
+        return std::string(bytes);
+    }
 }
 
 std::string normalizedLineEnds(std::string text) {
@@ -136,9 +136,8 @@ Part convert(const mailmime* mime, int depth) {
         break;
     case MAILMIME_MULTIPLE:
         part.kind = Part::Kind::Multipart;
-        if (mime->mm_data.mm_multipart.mm_mp_list)
-            for (clistiter* it = clist_begin(mime->mm_data.mm_multipart.mm_mp_list); it; it = clist_next(it))
-                part.children.push_back(convert(static_cast<const mailmime*>(clist_content(it)), depth + 1));
+        for (const auto* child : etpan::listOf<mailmime>(mime->mm_data.mm_multipart.mm_mp_list))
+            part.children.push_back(convert(child, depth + 1));
         break;
     case MAILMIME_MESSAGE:
         part.kind = Part::Kind::Message;
@@ -246,57 +245,58 @@ std::string plainTextAsHTML(const std::string& text) {
     return out + "</div>\n";
 }
 
-std::string renderHTML(const Part& part) {
-    switch (part.kind) {
-    case Part::Kind::Single:
-        if (isText(part, "html")) return htmlBodyContent(part.text);
-        if (!part.isAttachment && part.mimeType.rfind("text/", 0) == 0) return plainTextAsHTML(part.text);
-        return {}; // attachments and media give no text
-    case Part::Kind::Multipart:
-        if (part.mimeType == "multipart/alternative") {
-            const Part* chosen = chooseAlternative(part, containsHTML);
-            return chosen ? renderHTML(*chosen) : std::string();
-        }
-        if (part.mimeType == "multipart/related")
-            return part.children.empty() ? std::string() : renderHTML(part.children.front());
-        {
-            std::string out;
-            for (const Part& child : part.children) out += renderHTML(child);
-            return out;
-        }
-    case Part::Kind::Message:
-        return headerBlock(part.header) + (part.children.empty() ? std::string() : renderHTML(part.children.front()));
-    }
-    return {};
+bool isShownText(const Part& part) {
+    return part.kind == Part::Kind::Single && !part.isAttachment && part.mimeType.rfind("text/", 0) == 0;
 }
 
-std::string renderText(const Part& part) {
+// Visits what a reader is shown, in order: enclosed messages (before their
+// content) and text parts; of alternatives only the preferred one, of
+// related parts only the root. Attachments and media are left out.
+template <class Visit>
+void visitShown(const Part& part, bool prefersHTML, Visit& visit) {
     switch (part.kind) {
     case Part::Kind::Single:
-        if (isText(part, "html")) return HTMLFlattener::flatten(part.text);
-        if (!part.isAttachment && part.mimeType.rfind("text/", 0) == 0) return part.text;
-        return {};
+        if (isShownText(part)) visit(part);
+        return;
+    case Part::Kind::Message:
+        visit(part);
+        if (!part.children.empty()) visitShown(part.children.front(), prefersHTML, visit);
+        return;
     case Part::Kind::Multipart:
         if (part.mimeType == "multipart/alternative") {
-            const Part* chosen = chooseAlternative(part, containsPlainText);
-            return chosen ? renderText(*chosen) : std::string();
+            if (const Part* chosen = chooseAlternative(part, prefersHTML ? containsHTML : containsPlainText))
+                visitShown(*chosen, prefersHTML, visit);
+        } else if (part.mimeType == "multipart/related") {
+            if (!part.children.empty()) visitShown(part.children.front(), prefersHTML, visit);
+        } else {
+            for (const Part& child : part.children) visitShown(child, prefersHTML, visit);
         }
-        if (part.mimeType == "multipart/related")
-            return part.children.empty() ? std::string() : renderText(part.children.front());
-        {
-            std::string out;
-            for (const Part& child : part.children) {
-                std::string text = renderText(child);
-                if (text.empty()) continue;
-                if (!out.empty()) out += "\n\n";
-                out += text;
-            }
-            return out;
-        }
-    case Part::Kind::Message:
-        return part.children.empty() ? std::string() : renderText(part.children.front());
+        return;
     }
-    return {};
+}
+
+std::string renderHTML(const Part& body) {
+    std::string out;
+    auto visit = [&](const Part& part) {
+        if (part.kind == Part::Kind::Message) out += headerBlock(part.header);
+        else if (isText(part, "html")) out += htmlBodyContent(part.text);
+        else out += plainTextAsHTML(part.text);
+    };
+    visitShown(body, true, visit);
+    return out;
+}
+
+std::string renderText(const Part& body) {
+    std::string out;
+    auto visit = [&](const Part& part) {
+        if (part.kind == Part::Kind::Message) return;
+        std::string text = isText(part, "html") ? HTMLFlattener::flatten(part.text) : part.text;
+        if (text.empty()) return;
+        if (!out.empty()) out += "\n\n";
+        out += text;
+    };
+    visitShown(body, false, visit);
+    return out;
 }
 
 std::string trimmed(const std::string& text) {
@@ -310,9 +310,15 @@ std::string trimmed(const std::string& text) {
 
 MessageParser::MessageParser(std::string_view data) {
     if (data.empty()) return;
+    // libetpan's parsers have been seen reading a byte or two past the end
+    // they were given; what they would read is zeros of our own.
+    std::string buffer;
+    buffer.reserve(data.size() + 16);
+    buffer.append(data);
+    buffer.append(16, '\0');
     std::size_t index = 0;
     mailmime* mime = nullptr;
-    if (::mailmime_parse(data.data(), data.size(), &index, &mime) != MAILIMF_NO_ERROR || !mime) return;
+    if (::mailmime_parse(buffer.data(), data.size(), &index, &mime) != MAILIMF_NO_ERROR || !mime) return;
     std::unique_ptr<mailmime, decltype(&::mailmime_free)> owner(mime, ::mailmime_free);
     Part top = convert(mime, 0);
     if (top.kind == Part::Kind::Message) {

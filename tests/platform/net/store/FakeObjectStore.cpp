@@ -53,7 +53,9 @@ std::string md5Raw(const std::string& bytes) {
     return std::string(reinterpret_cast<char*>(digest), length);
 }
 
-// RFC 3986: everything but the unreserved characters, upper-case hex.
+// RFC 3986: everything but the unreserved characters, upper-case hex. The
+// store keeps its own encoding (and escaping) rather than the client's, so a
+// fault in the client's cannot hide itself by agreeing with the check.
 std::string encode(const std::string& text, bool keepSlash) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -225,13 +227,15 @@ void FakeObjectStore::holdAfter(const std::string& bucket, const std::string& ke
                                 std::size_t offset) {
     std::lock_guard lock(mutex_);
     buckets_[bucket][key].holdAt = offset;
-    hold_ = Hold::None;
-    held_ = false;
+    if (hold_ != Hold::Waiting) {
+        hold_ = Hold::Waiting;
+        held_ = 0;
+    }
 }
 
-void FakeObjectStore::waitUntilHeld() {
+void FakeObjectStore::waitUntilHeld(int count) {
     std::unique_lock lock(mutex_);
-    holdChanged_.wait(lock, [&] { return held_; });
+    holdChanged_.wait(lock, [&] { return held_ >= count; });
 }
 
 void FakeObjectStore::resume() {
@@ -489,19 +493,22 @@ void FakeObjectStore::serveObject(const std::string& method, const std::string& 
         constexpr std::size_t kPiece = 64 * 1024;
         if (holdAt && offset >= *holdAt) {
             std::unique_lock lock(mutex_);
-            if (hold_ != Hold::Resumed) {
-                held_ = true;
+            if (hold_ == Hold::Waiting) {
+                ++held_;
                 holdChanged_.notify_all();
-                holdChanged_.wait(lock, [&] { return hold_ != Hold::None && hold_ != Hold::Waiting; });
-                if (hold_ == Hold::Dropped) return false;
+                holdChanged_.wait(lock, [&] { return hold_ != Hold::Waiting; });
             }
+            if (hold_ == Hold::Dropped) return false;
         }
         std::size_t end = std::min(bytes->size(), offset + kPiece);
         if (holdAt && offset < *holdAt) end = std::min(end, *holdAt);
         if (end > offset && !sink.write(bytes->data() + offset, end - offset)) return false;
         return true;
     };
-    if (object.sendsLength) {
+    if (bytes->empty() && object.sendsLength) {
+        // (cpp-httplib never ends a response whose provider has nothing to give.)
+        response.set_content("", "application/octet-stream");
+    } else if (object.sendsLength) {
         response.set_content_provider(
             bytes->size(), "application/octet-stream",
             [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {

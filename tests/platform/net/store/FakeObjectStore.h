@@ -68,8 +68,8 @@ public:
     // A GET of the object sends `offset` bytes, then waits until the test
     // calls resume() (the rest follows) or drop() (the connection closes).
     void holdAfter(const std::string& bucket, const std::string& key, std::size_t offset);
-    // Blocks until a held GET has sent its first part.
-    void waitUntilHeld();
+    // Blocks until that many GETs (counted since holdAfter) are held.
+    void waitUntilHeld(int count = 1);
     void resume();
     void drop();
 
@@ -103,7 +103,7 @@ private:
     std::map<std::string, std::map<std::string, Object>> buckets_;
     std::optional<std::string> listingText_;
     Hold hold_ = Hold::None;
-    bool held_ = false;
+    int held_ = 0;
     std::vector<StoreRequest> requests_;
 };
 

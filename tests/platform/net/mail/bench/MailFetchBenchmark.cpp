@@ -10,14 +10,13 @@
 
 #include "DovecotServer.h"
 #include "IntrospectionEndpoint.h"
+#include "MailTestSupport.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,44 +46,18 @@ std::string sentMail(int number) {
            "<blockquote>Earlier words of someone else</blockquote></body></html>\r\n--b--\r\n";
 }
 
-// Waits on the session's callbacks, which this program runs on a queue of
-// its own.
-class Inbox {
-public:
-    CallbackQueue queue() {
-        return [this](std::function<void()> task) {
-            std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-            wake_.notify_all();
-        };
-    }
-    void runUntil(const std::function<bool()>& done) {
-        while (!done()) {
-            std::function<void()> task;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return !tasks_.empty(); });
-                task = std::move(tasks_.front());
-                tasks_.erase(tasks_.begin());
-            }
-            task();
-        }
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<std::function<void()>> tasks_;
-};
-
 void fail(const char* step, const MaybeError& error) {
+    if (!error) {
+        std::fprintf(stderr, "%s did not complete\n", step);
+        std::exit(1);
+    }
     std::fprintf(stderr, "%s failed: %s (%s)\n", step, error->description.c_str(), error->failureReason.c_str());
     std::exit(1);
 }
 
 // One fetch of the newest 150 sent mails; returns how many gave text.
 std::size_t fetchOnce(std::uint16_t port, const std::string& caFile) {
-    Inbox inbox;
+    test::CallbackInbox inbox;
     IMAPSession session;
     session.setHostname("127.0.0.1");
     session.setPort(port);
@@ -96,16 +69,14 @@ std::size_t fetchOnce(std::uint16_t port, const std::string& caFile) {
     bool done = false;
     MaybeError error;
     session.checkAccountOperation()->start([&](const MaybeError& e) { error = e, done = true; });
-    inbox.runUntil([&] { return done; });
-    if (error) fail("sign-in", error);
+    if (!inbox.runUntil([&] { return done; }) || error) fail("sign-in", error);
 
     std::vector<IMAPFolder> folders;
     done = false;
     session.fetchAllFoldersOperation()->start([&](const MaybeError& e, std::vector<IMAPFolder> f) {
         error = e, folders = std::move(f), done = true;
     });
-    inbox.runUntil([&] { return done; });
-    if (error) fail("folder list", error);
+    if (!inbox.runUntil([&] { return done; }) || error) fail("folder list", error);
     std::string sent;
     for (const IMAPFolder& folder : folders)
         if (folder.hasFlag(IMAPFolderFlag::Sent)) sent = folder.path;
@@ -115,8 +86,7 @@ std::size_t fetchOnce(std::uint16_t port, const std::string& caFile) {
     session.folderInfoOperation(sent)->start([&](const MaybeError& e, IMAPFolderInfo i) {
         error = e, info = i, done = true;
     });
-    inbox.runUntil([&] { return done; });
-    if (error) fail("folder info", error);
+    if (!inbox.runUntil([&] { return done; }) || error) fail("folder info", error);
     std::uint32_t n = std::min<std::uint32_t>(info.messageCount, kMessages);
 
     using Kind = IMAPMessagesRequestKind;
@@ -127,8 +97,7 @@ std::size_t fetchOnce(std::uint16_t port, const std::string& caFile) {
                                                   Kind::InternalDate | Kind::HeaderSubject,
                                         info.messageCount - n + 1, info.messageCount)
         ->start([&](const MaybeError& e, std::vector<IMAPMessage> m) { error = e, messages = std::move(m), done = true; });
-    inbox.runUntil([&] { return done; });
-    if (error) fail("message list", error);
+    if (!inbox.runUntil([&] { return done; }) || error) fail("message list", error);
 
     std::size_t finished = 0, texts = 0;
     for (const IMAPMessage& message : messages) {
@@ -140,7 +109,7 @@ std::size_t fetchOnce(std::uint16_t port, const std::string& caFile) {
                 ++texts;
         });
     }
-    inbox.runUntil([&] { return finished == messages.size(); });
+    if (!inbox.runUntil([&] { return finished == messages.size(); })) fail("message fetch", std::nullopt);
     return texts;
 }
 

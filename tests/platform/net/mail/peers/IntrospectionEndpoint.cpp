@@ -13,6 +13,7 @@ struct IntrospectionEndpoint::Impl {
     std::thread thread;
     int port = 0;
     std::atomic<int> requests{0};
+    std::atomic<bool> listening{true};
 };
 
 IntrospectionEndpoint::IntrospectionEndpoint(std::string token, std::string email) : impl_(std::make_unique<Impl>()) {
@@ -29,7 +30,13 @@ IntrospectionEndpoint::IntrospectionEndpoint(std::string token, std::string emai
     if (impl->port <= 0) throw std::runtime_error("introspection endpoint: cannot bind 127.0.0.1");
     // Bound and listening already: connections wait in the backlog until the
     // thread accepts them.
-    impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+    impl->thread = std::thread([impl] {
+        impl->server.listen_after_bind();
+        impl->listening = false;
+    });
+    // stop() does nothing to a server not yet running, which would then run
+    // for ever: the endpoint is only handed out once it runs.
+    while (!impl->server.is_running() && impl->listening) std::this_thread::yield();
 }
 
 IntrospectionEndpoint::~IntrospectionEndpoint() {

@@ -1,0 +1,32 @@
+#pragma once
+// What takes part in touch delivery. A handler a responder does not
+// override passes the touches on to the next responder, so a view without
+// handlers of its own lets the view behind it see its touches.
+
+#include <memory>
+#include <vector>
+
+namespace vantle {
+
+class UITouch;
+class UIEvent;
+
+// The touches of one delivery, in the order their fingers went down.
+using UITouchSet = std::vector<std::shared_ptr<UITouch>>;
+
+class UIResponder {
+public:
+    UIResponder() = default;
+    UIResponder(const UIResponder&) = delete;
+    UIResponder& operator=(const UIResponder&) = delete;
+    virtual ~UIResponder() = default;
+
+    virtual UIResponder* nextResponder() const { return nullptr; }
+
+    virtual void touchesBegan(const UITouchSet& touches, const UIEvent* event);
+    virtual void touchesMoved(const UITouchSet& touches, const UIEvent* event);
+    virtual void touchesEnded(const UITouchSet& touches, const UIEvent* event);
+    virtual void touchesCancelled(const UITouchSet& touches, const UIEvent* event);
+};
+
+} // namespace vantle
