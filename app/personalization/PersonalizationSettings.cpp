@@ -123,8 +123,18 @@ net::OAuth2Configuration PersonalizationSettings::facebookSignIn() const {
     return c;
 }
 
-net::oauth1::Credentials PersonalizationSettings::twitterConsumer() const {
-    return net::oauth1::Credentials{twitterConsumerKey, twitterConsumerSecret, {}, {}};
+net::OAuth1Configuration PersonalizationSettings::twitterSignIn() const {
+    net::OAuth1Configuration c;
+    c.requestTokenURL = twitterRequestTokenURL;
+    c.authorizeURL = twitterAuthorizeURL;
+    c.accessTokenURL = twitterAccessTokenURL;
+    c.consumerKey = twitterConsumerKey;
+    c.consumerSecret = twitterConsumerSecret;
+    c.browserCommand = browserCommand;
+    c.signInTimeLimit = signInTimeLimit;
+    c.requestTimeout = requestTimeout;
+    c.caFile = caFile;
+    return c;
 }
 
 } // namespace vantle

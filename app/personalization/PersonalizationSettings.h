@@ -6,7 +6,7 @@
 // replaces with its own and tests write themselves. Secrets are never
 // logged.
 
-#include <OAuth1.h>
+#include <OAuth1SignIn.h>
 #include <OAuth2.h>
 
 #include <Error.h>
@@ -76,7 +76,7 @@ struct PersonalizationSettings {
     // The sign-in configurations the settings make.
     net::OAuth2Configuration gmailSignIn() const;
     net::OAuth2Configuration facebookSignIn() const;
-    net::oauth1::Credentials twitterConsumer() const;
+    net::OAuth1Configuration twitterSignIn() const;
 };
 
 } // namespace vantle

@@ -113,7 +113,7 @@ std::filesystem::path Keychain::fileFor(std::string_view name) const {
 MaybeError Keychain::prepareFolder() const {
     if (MaybeError error = fs::createDirectory(folder_, true)) return error;
     // A folder made earlier, or by hand, with looser rights is closed again.
-    if (::chmod(folder_.c_str(), 0700) != 0) return posixError(errno, "protect", folder_.string());
+    if (::chmod(folder_.c_str(), fs::kPrivateFolderMode) != 0) return posixError(errno, "protect", folder_.string());
     return std::nullopt;
 }
 
@@ -135,10 +135,8 @@ MaybeError Keychain::setItem(std::string_view name, std::string_view secret) {
     }
     if (MaybeError error = prepareFolder()) return error;
     const std::filesystem::path file = fileFor(name);
-    if (MaybeError error = fs::writeFile(file, secret, true)) return error;
-    // The folder keeps everyone else out already; the file is the user's alone as well.
-    if (::chmod(file.c_str(), 0600) != 0) return posixError(errno, "protect", file.string());
-    return std::nullopt;
+    // Written files are the user's alone (0600).
+    return fs::writeFile(file, secret, true);
 }
 
 std::optional<std::string> Keychain::item(std::string_view name, Error* error) const {
