@@ -27,7 +27,8 @@ bool isMissing(const Error& error) {
 class DownloadFolder {
 public:
     DownloadFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantle-backup-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vantle-backup-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~DownloadFolder() {
@@ -52,8 +53,8 @@ CloudManager::CloudManager(PersonalizationSettings settings, RunLoop& loop)
       queue_(std::make_shared<SerialQueue>("com.vantle.sdk.CloudManager.backupQueue")) {}
 
 const std::vector<std::string>& CloudManager::filenames() {
-    static const std::vector<std::string> names = {"achievements.json", "user_dictionary.json", "auto_dictionary.json",
-                                                   "personalization.json"};
+    static const std::vector<std::string> names = {"achievements.json", "user_dictionary.json",
+                                                   "auto_dictionary.json", "personalization.json"};
     return names;
 }
 
@@ -62,40 +63,48 @@ std::string CloudManager::objectKey(const std::string& provider, const std::stri
     return "myvantle/" + provider + "/phone/" + userIdentifier + "/" + filename;
 }
 
-std::optional<CloudManager::Identity> CloudManager::Context::identityFor(const std::shared_ptr<VNBaseDataSource>& source,
-                                                                bool forFetch, Error& error) const {
+std::optional<CloudManager::Identity>
+CloudManager::Context::identityFor(const std::shared_ptr<VNBaseDataSource>& source, bool forFetch,
+                                   Error& error) const {
     Identity identity;
     if (auto facebook = std::dynamic_pointer_cast<FacebookDataSource>(source)) {
         std::optional<net::Account> account = facebook->account();
         if (!account) {
-            error = Error{kDataSourceNotAvailableDomain, kDataSourceNotAvailableCode,
-                          "The source has no account to back up for", {}};
+            error = Error{kDataSourceNotAvailableDomain,
+                          kDataSourceNotAvailableCode,
+                          "The source has no account to back up for",
+                          {}};
             return std::nullopt;
         }
-        std::optional<net::AccountCredential> credential = facebook->accountStore()->credentialForAccount(*account, &error);
+        std::optional<net::AccountCredential> credential =
+            facebook->accountStore()->credentialForAccount(*account, &error);
         if (!credential) return std::nullopt;
-        identity = Identity{"facebook", account->uid(), credential->oauthToken, settings.backupFacebookRoleARN,
-                            settings.backupFacebookProviderID};
+        identity = Identity{"facebook", account->uid(), credential->oauthToken,
+                            settings.backupFacebookRoleARN, settings.backupFacebookProviderID};
     } else if (auto gmail = std::dynamic_pointer_cast<GmailDataSource>(source)) {
         if (forFetch) {
-            error = personalizationError(PersonalizationErrorCode::Unsupported, "The mail backup is not read");
+            error = personalizationError(PersonalizationErrorCode::Unsupported,
+                                         "The mail backup is not read");
             return std::nullopt;
         }
-        identity = Identity{"google", gmail->userIdentifier(), gmail->authToken(), settings.backupGoogleRoleARN,
-                            settings.backupGoogleProviderID};
+        identity = Identity{"google", gmail->userIdentifier(), gmail->authToken(),
+                            settings.backupGoogleRoleARN, settings.backupGoogleProviderID};
     } else {
-        error = personalizationError(PersonalizationErrorCode::Unsupported, "The source has no backup");
+        error =
+            personalizationError(PersonalizationErrorCode::Unsupported, "The source has no backup");
         return std::nullopt;
     }
     // The identifier names a folder of the backup: it must stay one.
     if (!paths::isPlainName(identity.userIdentifier)) {
-        error = personalizationError(PersonalizationErrorCode::BadIdentity, "The user identifier cannot name a backup");
+        error = personalizationError(PersonalizationErrorCode::BadIdentity,
+                                     "The user identifier cannot name a backup");
         return std::nullopt;
     }
     return identity;
 }
 
-std::optional<net::ObjectStorageClient> CloudManager::Context::clientFor(const Identity& identity, Error& error) const {
+std::optional<net::ObjectStorageClient> CloudManager::Context::clientFor(const Identity& identity,
+                                                                         Error& error) const {
     net::WebIdentityRequest request;
     request.endpoint = settings.backupTokenServiceURL;
     request.roleArn = identity.roleArn;
@@ -132,7 +141,8 @@ void CloudManager::fetchCloudContentsForDataSource(std::shared_ptr<VNBaseDataSou
         };
         Error error;
         std::optional<Identity> identity = context->identityFor(source, true, error);
-        std::optional<net::ObjectStorageClient> client = identity ? context->clientFor(*identity, error) : std::nullopt;
+        std::optional<net::ObjectStorageClient> client =
+            identity ? context->clientFor(*identity, error) : std::nullopt;
         if (!client) return done(std::nullopt, error);
 
         DownloadFolder folder;
@@ -141,15 +151,17 @@ void CloudManager::fetchCloudContentsForDataSource(std::shared_ptr<VNBaseDataSou
         std::size_t failed = 0;
         for (const std::string& name : filenames()) {
             const std::filesystem::path file = folder.path() / name;
-            net::StorageResult<net::ObjectHead> got =
-                client->getObject(context->settings.backupBucket, objectKey(identity->provider, identity->userIdentifier, name), file);
+            net::StorageResult<net::ObjectHead> got = client->getObject(
+                context->settings.backupBucket,
+                objectKey(identity->provider, identity->userIdentifier, name), file);
             std::optional<Value> decoded;
             if (got) {
                 std::optional<std::string> bytes = fs::readFile(file);
                 decoded = bytes ? json::parse(*bytes) : std::nullopt;
                 if (!decoded || !decoded->isDictionary()) {
                     got.error = personalizationError(PersonalizationErrorCode::BadAnswer,
-                                                     "The backup file " + name + " is not a JSON dictionary");
+                                                     "The backup file " + name +
+                                                         " is not a JSON dictionary");
                     decoded.reset();
                 }
             } else if (got.error && isMissing(*got.error)) {
@@ -178,19 +190,22 @@ void CloudManager::saveCloudContents(Dictionary contents, std::shared_ptr<VNBase
         };
         Error error;
         std::optional<Identity> identity = context->identityFor(source, false, error);
-        std::optional<net::ObjectStorageClient> client = identity ? context->clientFor(*identity, error) : std::nullopt;
+        std::optional<net::ObjectStorageClient> client =
+            identity ? context->clientFor(*identity, error) : std::nullopt;
         if (!client) return done(error);
         MaybeError firstError;
         for (const auto& [name, dictionary] : contents) {
             if (!paths::isPlainName(name)) {
                 if (!firstError)
-                    firstError = personalizationError(PersonalizationErrorCode::BadIdentity, "A backup file name is not plain");
+                    firstError = personalizationError(PersonalizationErrorCode::BadIdentity,
+                                                      "A backup file name is not plain");
                 continue;
             }
             const std::string bytes = json::serialize(dictionary);
-            net::StorageResult<net::ObjectHead> put = client->putObject(
-                context->settings.backupBucket, objectKey(identity->provider, identity->userIdentifier, name), bytes,
-                "application/json");
+            net::StorageResult<net::ObjectHead> put =
+                client->putObject(context->settings.backupBucket,
+                                  objectKey(identity->provider, identity->userIdentifier, name),
+                                  bytes, "application/json");
             if (!put && !firstError) firstError = put.error;
         }
         done(firstError);
@@ -207,12 +222,14 @@ void CloudManager::deleteCloudContentsForDataSource(std::shared_ptr<VNBaseDataSo
         };
         Error error;
         std::optional<Identity> identity = context->identityFor(source, false, error);
-        std::optional<net::ObjectStorageClient> client = identity ? context->clientFor(*identity, error) : std::nullopt;
+        std::optional<net::ObjectStorageClient> client =
+            identity ? context->clientFor(*identity, error) : std::nullopt;
         if (!client) return done(error);
         std::vector<std::string> keys;
         for (const std::string& name : filenames())
             keys.push_back(objectKey(identity->provider, identity->userIdentifier, name));
-        net::StorageResult<std::vector<std::string>> deleted = client->deleteObjects(context->settings.backupBucket, keys);
+        net::StorageResult<std::vector<std::string>> deleted =
+            client->deleteObjects(context->settings.backupBucket, keys);
         done(deleted ? MaybeError{} : deleted.error);
     });
 }

@@ -31,7 +31,8 @@ namespace vantle {
 
 class CloudManager {
 public:
-    using FetchCompletion = std::function<void(const std::optional<Dictionary>& contents, const MaybeError& error)>;
+    using FetchCompletion =
+        std::function<void(const std::optional<Dictionary>& contents, const MaybeError& error)>;
     using DoneCompletion = std::function<void(bool succeeded, const MaybeError& error)>;
 
     static CloudManager& sharedManager();
@@ -43,11 +44,14 @@ public:
 
     // {file name: decoded dictionary} of the files there are; a missing one
     // is left out. An error only when every download failed.
-    void fetchCloudContentsForDataSource(std::shared_ptr<VNBaseDataSource> source, FetchCompletion completion);
+    void fetchCloudContentsForDataSource(std::shared_ptr<VNBaseDataSource> source,
+                                         FetchCompletion completion);
     // Uploads {file name: dictionary} as JSON; the first failure reaches the completion.
-    void saveCloudContents(Dictionary contents, std::shared_ptr<VNBaseDataSource> source, DoneCompletion completion);
+    void saveCloudContents(Dictionary contents, std::shared_ptr<VNBaseDataSource> source,
+                           DoneCompletion completion);
     // Deletes the four files in one request.
-    void deleteCloudContentsForDataSource(std::shared_ptr<VNBaseDataSource> source, DoneCompletion completion);
+    void deleteCloudContentsForDataSource(std::shared_ptr<VNBaseDataSource> source,
+                                          DoneCompletion completion);
 
     // The object key of a file of an identity.
     static std::string objectKey(const std::string& provider, const std::string& userIdentifier,
@@ -65,9 +69,10 @@ private:
     struct Context {
         PersonalizationSettings settings;
         RunLoop* loop;
-        std::optional<Identity> identityFor(const std::shared_ptr<VNBaseDataSource>& source, bool forFetch,
-                                            Error& error) const;
-        std::optional<net::ObjectStorageClient> clientFor(const Identity& identity, Error& error) const;
+        std::optional<Identity> identityFor(const std::shared_ptr<VNBaseDataSource>& source,
+                                            bool forFetch, Error& error) const;
+        std::optional<net::ObjectStorageClient> clientFor(const Identity& identity,
+                                                          Error& error) const;
         void finish(std::function<void()> completion) const { loop->post(std::move(completion)); }
     };
 

@@ -38,7 +38,8 @@ std::uint64_t CountedSet::countForObject(std::string_view member) const {
 
 Dictionary CountedSet::dictionary() const {
     Dictionary out;
-    for (const auto& [member, count] : counts_) out.emplace(member, Value(count));
+    for (const auto& [member, count] : counts_)
+        out.emplace(member, Value(count));
     return out;
 }
 

@@ -12,7 +12,9 @@ public:
 
     std::string requestEndpointUrl() const override;
     net::FormFields requestParameters() const override;
-    net::SocialServiceType requestServiceType() const override { return net::SocialServiceType::Facebook; }
+    net::SocialServiceType requestServiceType() const override {
+        return net::SocialServiceType::Facebook;
+    }
     std::string accountTypeIdentifier() const override { return net::kAccountTypeFacebook; }
     // The app's identifier with the service and the permissions it asks for.
     Dictionary requestAccessOptions() const override;

@@ -36,7 +36,8 @@ struct GmailDataSource::Fetch {
     std::shared_ptr<IMAPSession> session;
     // Where the session's answers and the per-message work run, several at
     // once; the final step runs there as well.
-    std::shared_ptr<OperationQueue> queue = std::make_shared<OperationQueue>("com.vantle.gmail.queue");
+    std::shared_ptr<OperationQueue> queue =
+        std::make_shared<OperationQueue>("com.vantle.gmail.queue");
     Success success;
     Failure failure;
     DispatchGroup group;
@@ -46,25 +47,33 @@ struct GmailDataSource::Fetch {
     std::atomic<bool> ended{false};
 
     CallbackQueue callbackQueue() const {
-        return [queue = queue](std::function<void()> task) { queue->addOperation(std::move(task)); };
+        return
+            [queue = queue](std::function<void()> task) { queue->addOperation(std::move(task)); };
     }
+    // The callbacks go once they are used: the source keeps its last fetch.
     void succeed(Texts texts) {
         if (ended.exchange(true)) return;
-        if (success) success(std::move(texts));
+        Success done = std::move(success);
+        failure = nullptr;
+        if (done) done(std::move(texts));
     }
     void fail(const Error& error) {
         if (ended.exchange(true)) return;
-        if (failure) failure(error);
+        Failure done = std::move(failure);
+        success = nullptr;
+        if (done) done(error);
     }
     // A cancelled fetch reports its cancellation, whatever its last step said.
     bool endIfCancelled() {
         if (!cancelled.load()) return false;
-        fail(personalizationError(PersonalizationErrorCode::Cancelled, "The mail fetch was cancelled"));
+        fail(personalizationError(PersonalizationErrorCode::Cancelled,
+                                  "The mail fetch was cancelled"));
         return true;
     }
 };
 
-GmailDataSource::GmailDataSource(PersonalizationSettings settings) : settings_(std::move(settings)) {
+GmailDataSource::GmailDataSource(PersonalizationSettings settings)
+    : settings_(std::move(settings)) {
     // The per-message work parses HTML on several threads at once.
     initializeHTMLParser();
 }
@@ -141,7 +150,8 @@ void GmailDataSource::cancelRunningPersonnalization() {
     if (!fetch->session->isOperationQueueRunning()) fetch->endIfCancelled();
 }
 
-std::shared_ptr<GmailDataSource::Fetch> GmailDataSource::makeFetch(Success success, Failure failure) {
+std::shared_ptr<GmailDataSource::Fetch> GmailDataSource::makeFetch(Success success,
+                                                                   Failure failure) {
     auto fetch = std::make_shared<Fetch>();
     fetch->success = std::move(success);
     fetch->failure = std::move(failure);
@@ -155,9 +165,12 @@ void GmailDataSource::fetchSourceWithSuccess(Success success, Failure failure) {
         user = username_;
         token = authToken_;
     }
-    if (user.empty()) throw NamedException(kInternalInconsistencyException, "Username must be set before fetching source");
+    if (user.empty())
+        throw NamedException(kInternalInconsistencyException,
+                             "Username must be set before fetching source");
     if (token.empty())
-        throw NamedException(kInternalInconsistencyException, "AuthToken must be set before fetching source");
+        throw NamedException(kInternalInconsistencyException,
+                             "AuthToken must be set before fetching source");
 
     std::shared_ptr<Fetch> fetch = makeFetch(std::move(success), std::move(failure));
     auto session = std::make_shared<IMAPSession>();
@@ -199,7 +212,8 @@ void GmailDataSource::fetchLastSentMessages(unsigned maximum, Success success, F
         if (fetch->session) current_ = fetch;
     }
     if (!fetch->session) {
-        fetch->fail(personalizationError(PersonalizationErrorCode::SourceFailed, "There is no mail session"));
+        fetch->fail(personalizationError(PersonalizationErrorCode::SourceFailed,
+                                         "There is no mail session"));
         return;
     }
     fetch->session->setCallbackQueue(fetch->callbackQueue());
@@ -208,28 +222,30 @@ void GmailDataSource::fetchLastSentMessages(unsigned maximum, Success success, F
 
 void GmailDataSource::readSentMail(const std::shared_ptr<Fetch>& fetch, unsigned maximum) {
     auto self = std::static_pointer_cast<GmailDataSource>(shared_from_this());
-    fetch->session->fetchAllFoldersOperation()->start(
-        [self, fetch, maximum](const MaybeError& error, std::vector<IMAPFolder> folders) {
-            if (fetch->endIfCancelled()) return;
-            if (error) return fetch->fail(*error);
-            // The last folder the server marks as the one of sent mail.
-            auto sent = std::find_if(folders.rbegin(), folders.rend(),
-                                     [](const IMAPFolder& folder) { return folder.hasFlag(IMAPFolderFlag::Sent); });
-            if (sent == folders.rend())
-                return fetch->fail(personalizationError(PersonalizationErrorCode::NoSentFolder,
-                                                        "The mail account has no folder of sent mail"));
-            const std::string path = sent->path;
-            fetch->session->folderInfoOperation(path)->start(
-                [self, fetch, path, maximum](const MaybeError& error, IMAPFolderInfo info) {
-                    if (fetch->endIfCancelled()) return;
-                    if (error) return fetch->fail(*error);
-                    {
-                        std::lock_guard lock(self->mutex_);
-                        self->totalNumberOfSentMessages_ = info.messageCount;
-                    }
-                    self->fetchMessages(fetch, path, info.messageCount, maximum);
-                });
+    fetch->session->fetchAllFoldersOperation()->start([self, fetch,
+                                                       maximum](const MaybeError& error,
+                                                                std::vector<IMAPFolder> folders) {
+        if (fetch->endIfCancelled()) return;
+        if (error) return fetch->fail(*error);
+        // The last folder the server marks as the one of sent mail.
+        auto sent = std::find_if(folders.rbegin(), folders.rend(), [](const IMAPFolder& folder) {
+            return folder.hasFlag(IMAPFolderFlag::Sent);
         });
+        if (sent == folders.rend())
+            return fetch->fail(personalizationError(PersonalizationErrorCode::NoSentFolder,
+                                                    "The mail account has no folder of sent mail"));
+        const std::string path = sent->path;
+        fetch->session->folderInfoOperation(path)->start(
+            [self, fetch, path, maximum](const MaybeError& error, IMAPFolderInfo info) {
+                if (fetch->endIfCancelled()) return;
+                if (error) return fetch->fail(*error);
+                {
+                    std::lock_guard lock(self->mutex_);
+                    self->totalNumberOfSentMessages_ = info.messageCount;
+                }
+                self->fetchMessages(fetch, path, info.messageCount, maximum);
+            });
+    });
 }
 
 void GmailDataSource::fetchMessages(const std::shared_ptr<Fetch>& fetch, const std::string& folder,
@@ -238,7 +254,8 @@ void GmailDataSource::fetchMessages(const std::shared_ptr<Fetch>& fetch, const s
     if (n == 0) return fetch->succeed({});
     const auto kinds = IMAPMessagesRequestKind::Uid | IMAPMessagesRequestKind::Flags |
                        IMAPMessagesRequestKind::Headers | IMAPMessagesRequestKind::Structure |
-                       IMAPMessagesRequestKind::InternalDate | IMAPMessagesRequestKind::HeaderSubject;
+                       IMAPMessagesRequestKind::InternalDate |
+                       IMAPMessagesRequestKind::HeaderSubject;
     std::shared_ptr<IMAPFetchMessagesOperation> list =
         fetch->session->fetchMessagesByNumberOperation(folder, kinds, count - n + 1, count);
     {
@@ -246,16 +263,18 @@ void GmailDataSource::fetchMessages(const std::shared_ptr<Fetch>& fetch, const s
         imapMessagesFetchOp_ = list;
     }
     list->setProgress([n](unsigned received) {
-        log(LogLevel::Debug, kLogCategory, "Progress: " + std::to_string(received) + " of " + std::to_string(n));
+        log(LogLevel::Debug, kLogCategory,
+            "Progress: " + std::to_string(received) + " of " + std::to_string(n));
     });
     list->start([fetch, folder](const MaybeError& error, std::vector<IMAPMessage> messages) {
         if (fetch->endIfCancelled()) return;
         if (error) return fetch->fail(*error);
-        std::stable_sort(messages.begin(), messages.end(), [](const IMAPMessage& a, const IMAPMessage& b) {
-            const auto da = dateOf(a), db = dateOf(b);
-            if (da && db) return *da > *db;
-            return da.has_value() && !db.has_value();
-        });
+        std::stable_sort(messages.begin(), messages.end(),
+                         [](const IMAPMessage& a, const IMAPMessage& b) {
+                             const auto da = dateOf(a), db = dateOf(b);
+                             if (da && db) return *da > *db;
+                             return da.has_value() && !db.has_value();
+                         });
         for (const IMAPMessage& message : messages) {
             std::shared_ptr<IMAPFetchContentOperation> content =
                 fetch->session->fetchMessageByUIDOperation(folder, message.uid);
@@ -264,7 +283,8 @@ void GmailDataSource::fetchMessages(const std::shared_ptr<Fetch>& fetch, const s
             content->start([fetch](const MaybeError& error, std::string data) {
                 if (error && error->code != 0) {
                     if (!fetch->cancelled.load())
-                        log(LogLevel::Info, kLogCategory, "Skipping due to failure fetching message content.");
+                        log(LogLevel::Info, kLogCategory,
+                            "Skipping due to failure fetching message content.");
                 } else if (std::string text = textOfMessage(data); !text.empty()) {
                     std::lock_guard lock(fetch->mutex);
                     fetch->results.push_back(std::move(text));

@@ -62,8 +62,8 @@ public:
 private:
     struct Fetch;
     void readSentMail(const std::shared_ptr<Fetch>& fetch, unsigned maximum);
-    void fetchMessages(const std::shared_ptr<Fetch>& fetch, const std::string& folder, std::uint32_t count,
-                       unsigned maximum);
+    void fetchMessages(const std::shared_ptr<Fetch>& fetch, const std::string& folder,
+                       std::uint32_t count, unsigned maximum);
     std::shared_ptr<Fetch> makeFetch(Success success, Failure failure);
 
     PersonalizationSettings settings_;

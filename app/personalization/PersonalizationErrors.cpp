@@ -3,7 +3,8 @@
 namespace vantle {
 
 Error personalizationError(PersonalizationErrorCode code, std::string description) {
-    return Error{kPersonalizationErrorDomain, static_cast<std::int64_t>(code), std::move(description), {}};
+    return Error{
+        kPersonalizationErrorDomain, static_cast<std::int64_t>(code), std::move(description), {}};
 }
 
 bool isCancellation(const Error& error) {

@@ -24,21 +24,28 @@ struct PersonalizationManager::Fetch {
 
     // Ends the background task, then calls the completion: the caller may
     // look at the open tasks from it.
+    // What the fetch holds goes with it: a source that keeps the fetch's
+    // callbacks must not keep itself alive through them.
     void finish(const std::optional<Dictionary>& words, const MaybeError& error) {
         BackgroundTasks::shared().end(task);
-        if (completion) completion(words, error);
+        Completion done = std::move(completion);
         completion = nullptr;
+        source.reset();
+        if (done) done(words, error);
     }
 };
 
 PersonalizationManager& PersonalizationManager::sharedManager() {
-    static std::shared_ptr<PersonalizationManager> shared = create(PersonalizationSettings::fromBundle());
+    static std::shared_ptr<PersonalizationManager> shared =
+        create(PersonalizationSettings::fromBundle());
     return *shared;
 }
 
-std::shared_ptr<PersonalizationManager> PersonalizationManager::create(PersonalizationSettings settings,
-                                                                       std::shared_ptr<net::AccountStore> store) {
-    return std::shared_ptr<PersonalizationManager>(new PersonalizationManager(std::move(settings), std::move(store)));
+std::shared_ptr<PersonalizationManager>
+PersonalizationManager::create(PersonalizationSettings settings,
+                               std::shared_ptr<net::AccountStore> store) {
+    return std::shared_ptr<PersonalizationManager>(
+        new PersonalizationManager(std::move(settings), std::move(store)));
 }
 
 PersonalizationManager::PersonalizationManager(PersonalizationSettings settings,
@@ -77,14 +84,16 @@ std::size_t PersonalizationManager::runningFetchCount() const {
     return running_.size();
 }
 
-BackgroundTaskIdentifier PersonalizationManager::performFetchForDataSource(std::shared_ptr<VNBaseDataSource> source,
-                                                                           Completion completion) {
+BackgroundTaskIdentifier
+PersonalizationManager::performFetchForDataSource(std::shared_ptr<VNBaseDataSource> source,
+                                                  Completion completion) {
     auto fetch = std::make_shared<Fetch>();
     fetch->source = std::move(source);
     fetch->completion = std::move(completion);
     fetch->task = BackgroundTasks::shared().begin("personalization fetch");
     if (!fetch->source) {
-        fetch->finish(std::nullopt, personalizationError(PersonalizationErrorCode::SourceFailed, "There is no source"));
+        fetch->finish(std::nullopt, personalizationError(PersonalizationErrorCode::SourceFailed,
+                                                         "There is no source"));
         return fetch->task;
     }
     {
@@ -92,20 +101,24 @@ BackgroundTaskIdentifier PersonalizationManager::performFetchForDataSource(std::
         running_.push_back(fetch);
     }
     std::weak_ptr<PersonalizationManager> weak = weak_from_this();
-    globalQueue().addOperation([weak, fetch] {
+    // The source is handed over now: a discard may have let go of it by the time this runs.
+    globalQueue().addOperation([weak, fetch, source = fetch->source] {
         auto succeed = [weak, fetch](KeywordsDataSource::Texts texts) {
-            if (std::shared_ptr<PersonalizationManager> self = weak.lock()) self->fetchSucceeded(fetch, texts);
+            if (std::shared_ptr<PersonalizationManager> self = weak.lock())
+                self->fetchSucceeded(fetch, texts);
         };
         auto fail = [weak, fetch](const Error& error) {
-            if (std::shared_ptr<PersonalizationManager> self = weak.lock()) self->fetchFailed(fetch, error);
+            if (std::shared_ptr<PersonalizationManager> self = weak.lock())
+                self->fetchFailed(fetch, error);
         };
         try {
-            fetch->source->fetchSourceWithSuccess(succeed, fail);
+            source->fetchSourceWithSuccess(succeed, fail);
         } catch (const NamedException& exception) {
             // A source that cannot start would otherwise leave its fetch open for ever.
             fail(personalizationError(PersonalizationErrorCode::SourceFailed, exception.reason()));
         } catch (const std::exception&) {
-            fail(personalizationError(PersonalizationErrorCode::SourceFailed, "The source could not fetch"));
+            fail(personalizationError(PersonalizationErrorCode::SourceFailed,
+                                      "The source could not fetch"));
         }
     });
     return fetch->task;
@@ -127,17 +140,20 @@ void PersonalizationManager::fetchSucceeded(const std::shared_ptr<Fetch>& fetch,
         std::lock_guard lock(mutex_);
         if (!takeLocked(fetch)) return;
         personalizationTracker_.reset();
-        for (const std::string& text : texts) personalizationTracker_.tokenizeContent(text);
+        for (const std::string& text : texts)
+            personalizationTracker_.tokenizeContent(text);
         imported = importLocked(fetch->source->sourceName());
         words = personalizationTracker_.keywordsDictionary();
         distinct = words.size();
     }
     if (!imported) {
-        fetch->finish(std::nullopt, personalizationError(PersonalizationErrorCode::ImportFailed, kFailedImportingWordsText));
+        fetch->finish(std::nullopt, personalizationError(PersonalizationErrorCode::ImportFailed,
+                                                         kFailedImportingWordsText));
         return;
     }
     log(LogLevel::Info, kLogCategory,
-        "Counted " + std::to_string(distinct) + " distinct words in " + std::to_string(texts.size()) + " texts");
+        "Counted " + std::to_string(distinct) + " distinct words in " +
+            std::to_string(texts.size()) + " texts");
     EventManager::trackEvent(fetch->source->eventIdentifier());
     fetch->finish(words, std::nullopt);
 }
@@ -153,14 +169,15 @@ void PersonalizationManager::fetchFailed(const std::shared_ptr<Fetch>& fetch, co
 
 bool PersonalizationManager::importLocked(std::string_view sourceName) {
     const bool imported =
-        dictionaryManager_ &&
-        dictionaryManager_->importingWordDictionary(personalizationTracker_.keywordsDictionary(), sourceName);
+        dictionaryManager_ && dictionaryManager_->importingWordDictionary(
+                                  personalizationTracker_.keywordsDictionary(), sourceName);
     log(imported ? LogLevel::Info : LogLevel::Error, kLogCategory,
         imported ? "Successfully imported words" : kFailedImportingWordsText);
     return imported;
 }
 
-bool PersonalizationManager::sendKeywordsToVantleMonitorFromDataSource(std::string_view sourceName) {
+bool PersonalizationManager::sendKeywordsToVantleMonitorFromDataSource(
+    std::string_view sourceName) {
     std::lock_guard lock(mutex_);
     return importLocked(sourceName);
 }
@@ -171,13 +188,14 @@ void PersonalizationManager::discardRunningFetches() {
         // A fetch in the middle of its import holds this lock: it finishes
         // its step before anything is discarded.
         std::lock_guard lock(mutex_);
-        for (const std::shared_ptr<Fetch>& fetch : running_) fetch->ended = true;
+        for (const std::shared_ptr<Fetch>& fetch : running_)
+            fetch->ended = true;
         discarded.swap(running_);
     }
     for (const std::shared_ptr<Fetch>& fetch : discarded) {
         fetch->source->cancelFetch();
-        fetch->finish(std::nullopt,
-                      personalizationError(PersonalizationErrorCode::Cancelled, "The fetch was discarded"));
+        fetch->finish(std::nullopt, personalizationError(PersonalizationErrorCode::Cancelled,
+                                                         "The fetch was discarded"));
     }
 }
 

@@ -42,18 +42,21 @@ class VNDictionaryManager;
 
 class PersonalizationManager : public std::enable_shared_from_this<PersonalizationManager> {
 public:
-    using Completion = std::function<void(const std::optional<Dictionary>& words, const MaybeError& error)>;
-    using SourceCompletion =
-        std::function<void(const std::shared_ptr<VNBaseDataSource>& source, const MaybeError& error)>;
-    using ContentsCompletion = std::function<void(const std::optional<Dictionary>& contents, const MaybeError& error)>;
+    using Completion =
+        std::function<void(const std::optional<Dictionary>& words, const MaybeError& error)>;
+    using SourceCompletion = std::function<void(const std::shared_ptr<VNBaseDataSource>& source,
+                                                const MaybeError& error)>;
+    using ContentsCompletion =
+        std::function<void(const std::optional<Dictionary>& contents, const MaybeError& error)>;
     using DoneCompletion = std::function<void(bool succeeded, const MaybeError& error)>;
 
     // The shared instance, made on first use from the bundle's settings and
     // the system's account store.
     static PersonalizationManager& sharedManager();
     // A manager of its own (tests, tools).
-    static std::shared_ptr<PersonalizationManager> create(PersonalizationSettings settings,
-                                                          std::shared_ptr<net::AccountStore> accountStore = nullptr);
+    static std::shared_ptr<PersonalizationManager>
+    create(PersonalizationSettings settings,
+           std::shared_ptr<net::AccountStore> accountStore = nullptr);
 
     // The word lists the imports go to: the app delegate's one manager
     // (not owned; set at launch). Without one every import fails.
@@ -90,7 +93,8 @@ public:
     // Asks the social sources' access again; refills the mail source from
     // the earlier sign-in (an error of code 500 when it lacks the user
     // identifier, the user name or the token).
-    void reauthenticateDataSource(std::shared_ptr<VNBaseDataSource> source, SourceCompletion completion);
+    void reauthenticateDataSource(std::shared_ptr<VNBaseDataSource> source,
+                                  SourceCompletion completion);
     void readFrom(std::shared_ptr<VNBaseDataSource> source, ContentsCompletion completion);
     // Achievements are merged (the larger count wins); the word lists are read, not merged.
     void mergeData(const Dictionary& contents);
@@ -100,8 +104,10 @@ public:
 
 private:
     struct Fetch;
-    PersonalizationManager(PersonalizationSettings settings, std::shared_ptr<net::AccountStore> accountStore);
-    void fetchSucceeded(const std::shared_ptr<Fetch>& fetch, const KeywordsDataSource::Texts& texts);
+    PersonalizationManager(PersonalizationSettings settings,
+                           std::shared_ptr<net::AccountStore> accountStore);
+    void fetchSucceeded(const std::shared_ptr<Fetch>& fetch,
+                        const KeywordsDataSource::Texts& texts);
     void fetchFailed(const std::shared_ptr<Fetch>& fetch, const Error& error);
     bool importLocked(std::string_view sourceName);
     // Takes the fetch off the running list; false when it had ended already.

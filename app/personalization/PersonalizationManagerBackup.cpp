@@ -13,16 +13,20 @@ constexpr std::int64_t kIncompleteSignInCode = 500;
 
 void PersonalizationManager::reauthenticateDataSource(std::shared_ptr<VNBaseDataSource> source,
                                                       SourceCompletion completion) {
-    auto done = [completion](const std::shared_ptr<VNBaseDataSource>& source, const MaybeError& error) {
+    auto done = [completion](const std::shared_ptr<VNBaseDataSource>& source,
+                             const MaybeError& error) {
         if (completion) completion(source, error);
     };
     if (auto social = std::dynamic_pointer_cast<SocialDataSource>(source)) {
-        social->requestAccessToAccountsWithCompletion([social, done](bool granted, const MaybeError& error) {
-            if (granted && social->account()) return done(social, std::nullopt);
-            done(nullptr, error ? error
-                                : Error{kDataSourceNotAvailableDomain, kDataSourceNotAvailableCode,
-                                        "Access to the account was not granted", {}});
-        });
+        social->requestAccessToAccountsWithCompletion(
+            [social, done](bool granted, const MaybeError& error) {
+                if (granted && social->account()) return done(social, std::nullopt);
+                done(nullptr, error ? error
+                                    : Error{kDataSourceNotAvailableDomain,
+                                            kDataSourceNotAvailableCode,
+                                            "Access to the account was not granted",
+                                            {}});
+            });
         return;
     }
     if (auto gmail = std::dynamic_pointer_cast<GmailDataSource>(source)) {
@@ -36,15 +40,19 @@ void PersonalizationManager::reauthenticateDataSource(std::shared_ptr<VNBaseData
             gmail->setUsername(stored->userEmail);
             gmail->setAuthToken(stored->accessToken);
         }
-        if (stored && !stored->userID.empty() && !stored->userEmail.empty() && !stored->accessToken.empty())
+        if (stored && !stored->userID.empty() && !stored->userEmail.empty() &&
+            !stored->accessToken.empty())
             return done(gmail, std::nullopt);
-        return done(nullptr, Error{kPersonalizationErrorDomain, kIncompleteSignInCode,
-                                   "The stored mail sign-in is missing or incomplete", {}});
+        return done(nullptr, Error{kPersonalizationErrorDomain,
+                                   kIncompleteSignInCode,
+                                   "The stored mail sign-in is missing or incomplete",
+                                   {}});
     }
     done(source, std::nullopt);
 }
 
-void PersonalizationManager::readFrom(std::shared_ptr<VNBaseDataSource> source, ContentsCompletion completion) {
+void PersonalizationManager::readFrom(std::shared_ptr<VNBaseDataSource> source,
+                                      ContentsCompletion completion) {
     cloudManager_->fetchCloudContentsForDataSource(std::move(source), std::move(completion));
 }
 
@@ -53,13 +61,17 @@ void PersonalizationManager::mergeData(const Dictionary& contents) {
     for (const auto& [name, value] : contents) {
         const Dictionary* dictionary = value.dictionary();
         if (!dictionary) continue;
-        if (name == "achievements.json") personalizationTracker_.mergeAchievementsDictionary(*dictionary);
-        else if (name == "user_dictionary.json") personalizationTracker_.mergeUserDictionary(*dictionary);
-        else if (name == "auto_dictionary.json") personalizationTracker_.mergeAutoDictionary(*dictionary);
+        if (name == "achievements.json")
+            personalizationTracker_.mergeAchievementsDictionary(*dictionary);
+        else if (name == "user_dictionary.json")
+            personalizationTracker_.mergeUserDictionary(*dictionary);
+        else if (name == "auto_dictionary.json")
+            personalizationTracker_.mergeAutoDictionary(*dictionary);
     }
 }
 
-void PersonalizationManager::writeTo(std::shared_ptr<VNBaseDataSource> source, DoneCompletion completion) {
+void PersonalizationManager::writeTo(std::shared_ptr<VNBaseDataSource> source,
+                                     DoneCompletion completion) {
     Dictionary contents;
     {
         std::lock_guard lock(mutex_);
@@ -68,12 +80,14 @@ void PersonalizationManager::writeTo(std::shared_ptr<VNBaseDataSource> source, D
         contents = {{"achievements.json", Value(tracker.achievements())},
                     {"user_dictionary.json", Value(tracker.userDictionaryWords())},
                     {"auto_dictionary.json", Value(tracker.autoDictionaryWords())},
-                    {"personalization.json", Value(tracker.personalizationDictionary().value_or(Dictionary{}))}};
+                    {"personalization.json",
+                     Value(tracker.personalizationDictionary().value_or(Dictionary{}))}};
     }
     cloudManager_->saveCloudContents(std::move(contents), std::move(source), std::move(completion));
 }
 
-void PersonalizationManager::deleteFrom(std::shared_ptr<VNBaseDataSource> source, DoneCompletion completion) {
+void PersonalizationManager::deleteFrom(std::shared_ptr<VNBaseDataSource> source,
+                                        DoneCompletion completion) {
     cloudManager_->deleteCloudContentsForDataSource(std::move(source), std::move(completion));
 }
 

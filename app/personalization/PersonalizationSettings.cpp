@@ -14,11 +14,14 @@ constexpr const char* kSettingsErrorDomain = "com.vantle.personalization.setting
 
 } // namespace
 
-std::optional<PersonalizationSettings> PersonalizationSettings::load(const std::filesystem::path& file, Error* error) {
+std::optional<PersonalizationSettings>
+PersonalizationSettings::load(const std::filesystem::path& file, Error* error) {
     std::optional<Value> root = plist::readFile(file, error);
     if (!root) return std::nullopt;
     if (!root->isDictionary()) {
-        if (error) *error = Error{kSettingsErrorDomain, 1, "The personalization settings are no dictionary", {}};
+        if (error)
+            *error = Error{
+                kSettingsErrorDomain, 1, "The personalization settings are no dictionary", {}};
         return std::nullopt;
     }
     PersonalizationSettings s;
@@ -26,14 +29,18 @@ std::optional<PersonalizationSettings> PersonalizationSettings::load(const std::
     auto text = [&](const char* key, std::string& into) {
         const Value* v = root->find(key);
         if (!v) return;
-        if (!v->string()) wrongKey = key;
-        else into = *v->string();
+        if (!v->string())
+            wrongKey = key;
+        else
+            into = *v->string();
     };
     auto seconds = [&](const char* key, std::chrono::seconds& into) {
         const Value* v = root->find(key);
         if (!v) return;
-        if (!v->isInteger() || v->integerValue() < 0) wrongKey = key;
-        else into = std::chrono::seconds(v->integerValue());
+        if (!v->isInteger() || v->integerValue() < 0)
+            wrongKey = key;
+        else
+            into = std::chrono::seconds(v->integerValue());
     };
     std::string caFile, browser;
     text("CAFile", caFile);
@@ -55,8 +62,10 @@ std::optional<PersonalizationSettings> PersonalizationSettings::load(const std::
     text("TwitterAccessTokenURL", s.twitterAccessTokenURL);
     text("GmailIMAPHost", s.gmailIMAPHost);
     if (const Value* port = root->find("GmailIMAPPort")) {
-        if (!port->isInteger() || port->integerValue() <= 0 || port->integerValue() > 65535) wrongKey = "GmailIMAPPort";
-        else s.gmailIMAPPort = static_cast<std::uint16_t>(port->integerValue());
+        if (!port->isInteger() || port->integerValue() <= 0 || port->integerValue() > 65535)
+            wrongKey = "GmailIMAPPort";
+        else
+            s.gmailIMAPPort = static_cast<std::uint16_t>(port->integerValue());
     }
     seconds("GmailIMAPTimeoutSeconds", s.gmailIMAPTimeout);
     text("GmailAuthorizationURL", s.gmailAuthorizationURL);
@@ -76,7 +85,11 @@ std::optional<PersonalizationSettings> PersonalizationSettings::load(const std::
     text("BackupGoogleProviderID", s.backupGoogleProviderID);
     if (!wrongKey.empty()) {
         // The key's name only: its value may be a secret.
-        if (error) *error = Error{kSettingsErrorDomain, 2, "The personalization setting " + wrongKey + " has the wrong type", {}};
+        if (error)
+            *error = Error{kSettingsErrorDomain,
+                           2,
+                           "The personalization setting " + wrongKey + " has the wrong type",
+                           {}};
         return std::nullopt;
     }
     s.caFile = caFile;

@@ -68,7 +68,8 @@ struct PersonalizationSettings {
     std::string backupGoogleProviderID;
 
     // Missing keys keep the defaults above; a key of the wrong type is an error.
-    static std::optional<PersonalizationSettings> load(const std::filesystem::path& file, Error* error = nullptr);
+    static std::optional<PersonalizationSettings> load(const std::filesystem::path& file,
+                                                       Error* error = nullptr);
     // The bundle's file; the defaults (and a warning in the log) when it
     // cannot be read.
     static PersonalizationSettings fromBundle();

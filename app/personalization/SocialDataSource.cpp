@@ -9,9 +9,11 @@
 
 namespace vantle {
 
-SocialDataSource::SocialDataSource(PersonalizationSettings settings, std::shared_ptr<net::AccountStore> accountStore)
+SocialDataSource::SocialDataSource(PersonalizationSettings settings,
+                                   std::shared_ptr<net::AccountStore> accountStore)
     : settings_(std::move(settings)),
-      accountStore_(accountStore ? std::move(accountStore) : std::make_shared<net::AccountStore>()) {}
+      accountStore_(accountStore ? std::move(accountStore)
+                                 : std::make_shared<net::AccountStore>()) {}
 
 NamedException SocialDataSource::exceptionMustOverrideSelector(std::string_view selector) {
     return NamedException(kInternalInconsistencyException,
@@ -72,7 +74,8 @@ void SocialDataSource::requestAccessToAccountsWithCompletion(AccessCompletion co
     std::shared_ptr<net::AccountStore> store = accountStore();
     const std::string type = accountTypeIdentifier();
     store->requestAccessToAccountsWithType(
-        type, requestAccessOptions(), [self, store, type, completion](bool granted, const MaybeError& error) {
+        type, requestAccessOptions(),
+        [self, store, type, completion](bool granted, const MaybeError& error) {
             if (granted) {
                 std::vector<net::Account> found = store->accountsWithAccountType(type);
                 if (!found.empty()) {
@@ -90,17 +93,21 @@ void SocialDataSource::performRequestWithSuccess(RequestSuccess success, Request
     };
     const std::optional<net::Account> current = account();
     if (!isDataSourceAvailable() || !current) {
-        fail(Error{kDataSourceNotAvailableDomain, kDataSourceNotAvailableCode, "The source has no account to ask with",
+        fail(Error{kDataSourceNotAvailableDomain,
+                   kDataSourceNotAvailableCode,
+                   "The source has no account to ask with",
                    {}});
         return;
     }
     Error error;
-    std::optional<net::AccountCredential> credential = accountStore()->credentialForAccount(*current, &error);
+    std::optional<net::AccountCredential> credential =
+        accountStore()->credentialForAccount(*current, &error);
     if (!credential) {
         fail(error);
         return;
     }
-    net::SocialRequest request(requestServiceType(), requestMethod(), requestEndpointUrl(), requestParameters());
+    net::SocialRequest request(requestServiceType(), requestMethod(), requestEndpointUrl(),
+                               requestParameters());
     request.setAccount(*current, *credential);
     request.setConsumer({settings_.twitterConsumerKey, settings_.twitterConsumerSecret});
     request.setCAFile(settings_.caFile);
@@ -118,35 +125,39 @@ void SocialDataSource::performRequestWithSuccess(RequestSuccess success, Request
     }
     // The request runs on the global queue, so whoever asked is never held up.
     auto self = std::static_pointer_cast<SocialDataSource>(shared_from_this());
-    globalQueue().addOperation([self, request = std::move(*prepared), cancellation, success, failure] {
-        const net::HttpResult result = net::HttpClient::shared()->perform(request);
-        {
-            std::lock_guard lock(self->mutex_);
-            std::erase(self->running_, cancellation);
-        }
-        if (result.error) {
-            if (failure) failure(*result.error);
-            return;
-        }
-        if (!result.succeeded()) {
-            if (failure)
-                failure(personalizationError(PersonalizationErrorCode::BadAnswer,
-                                             "The service answered HTTP " + std::to_string(result.response.status)));
-            return;
-        }
-        std::optional<Value> decoded = json::parse(result.response.body);
-        if (!decoded) {
-            if (failure)
-                failure(personalizationError(PersonalizationErrorCode::BadAnswer, "The service's answer is not JSON"));
-            return;
-        }
-        if (success) success(*decoded);
-    });
+    globalQueue().addOperation(
+        [self, request = std::move(*prepared), cancellation, success, failure] {
+            const net::HttpResult result = net::HttpClient::shared()->perform(request);
+            {
+                std::lock_guard lock(self->mutex_);
+                std::erase(self->running_, cancellation);
+            }
+            if (result.error) {
+                if (failure) failure(*result.error);
+                return;
+            }
+            if (!result.succeeded()) {
+                if (failure)
+                    failure(personalizationError(PersonalizationErrorCode::BadAnswer,
+                                                 "The service answered HTTP " +
+                                                     std::to_string(result.response.status)));
+                return;
+            }
+            std::optional<Value> decoded = json::parse(result.response.body);
+            if (!decoded) {
+                if (failure)
+                    failure(personalizationError(PersonalizationErrorCode::BadAnswer,
+                                                 "The service's answer is not JSON"));
+                return;
+            }
+            if (success) success(*decoded);
+        });
 }
 
 void SocialDataSource::cancelFetch() {
     std::lock_guard lock(mutex_);
-    for (const auto& cancellation : running_) cancellation->cancel();
+    for (const auto& cancellation : running_)
+        cancellation->cancel();
 }
 
 } // namespace vantle

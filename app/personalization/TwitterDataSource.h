@@ -12,7 +12,9 @@ public:
     std::string requestEndpointUrl() const override;
     // screen_name is the account's user name.
     net::FormFields requestParameters() const override;
-    net::SocialServiceType requestServiceType() const override { return net::SocialServiceType::Twitter; }
+    net::SocialServiceType requestServiceType() const override {
+        return net::SocialServiceType::Twitter;
+    }
     std::string accountTypeIdentifier() const override { return net::kAccountTypeTwitter; }
     void fetchSourceWithSuccess(Success success, Failure failure) override;
 

@@ -15,7 +15,8 @@ inline constexpr const char* kInternalInconsistencyException = "InternalInconsis
 
 // Sources are owned by shared pointers: their work on other threads keeps
 // them alive until it ends.
-class VNBaseDataSource : public KeywordsDataSource, public std::enable_shared_from_this<VNBaseDataSource> {
+class VNBaseDataSource : public KeywordsDataSource,
+                         public std::enable_shared_from_this<VNBaseDataSource> {
 public:
     std::string sourceName() const;
     void setSourceName(std::string name);

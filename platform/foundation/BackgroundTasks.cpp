@@ -32,8 +32,8 @@ std::size_t BackgroundTasks::openCount() const {
 }
 
 bool BackgroundTasks::waitForOpenTasks(std::chrono::milliseconds limit) {
-    limit = std::clamp<std::chrono::milliseconds>(limit, std::chrono::milliseconds(0),
-                                                  kMaximumWait);
+    limit =
+        std::clamp<std::chrono::milliseconds>(limit, std::chrono::milliseconds(0), kMaximumWait);
     std::unique_lock lock(mutex_);
     return allEnded_.wait_for(lock, limit, [&] { return open_.empty(); });
 }

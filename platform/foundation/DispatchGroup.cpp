@@ -16,7 +16,8 @@ void DispatchGroup::leave() {
         ready.swap(waiting_);
         empty_.notify_all();
     }
-    for (auto& [queue, block] : ready) queue->addOperation(std::move(block));
+    for (auto& [queue, block] : ready)
+        queue->addOperation(std::move(block));
 }
 
 void DispatchGroup::wait() {

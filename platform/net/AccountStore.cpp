@@ -43,7 +43,8 @@ std::optional<Account> accountFrom(const Value& value) {
     account.username = text("username");
     if (const Value* properties = value.find("properties"); properties && properties->dictionary())
         account.properties = *properties->dictionary();
-    if (account.identifier.empty() || !AccountStore::isKnownType(account.accountType)) return std::nullopt;
+    if (account.identifier.empty() || !AccountStore::isKnownType(account.accountType))
+        return std::nullopt;
     return account;
 }
 
@@ -61,7 +62,8 @@ std::string Account::uid() const {
     return it == properties.end() ? std::string() : it->second.stringValue();
 }
 
-AccountStore::AccountStore() : AccountStore(paths::systemDirectory() / "accounts.json", Keychain::system()) {}
+AccountStore::AccountStore()
+    : AccountStore(paths::systemDirectory() / "accounts.json", Keychain::system()) {}
 
 AccountStore::AccountStore(std::filesystem::path file, Keychain& keychain)
     : file_(std::move(file)), keychain_(keychain),
@@ -75,19 +77,23 @@ std::string AccountStore::credentialItem(const Account& account) {
     return "account." + account.identifier;
 }
 
-std::optional<AccountStore::Contents> AccountStore::read(const std::filesystem::path& file, Error* error) {
+std::optional<AccountStore::Contents> AccountStore::read(const std::filesystem::path& file,
+                                                         Error* error) {
     Contents contents;
     if (!fs::exists(file)) return contents;
     std::optional<std::string> bytes = fs::readFile(file, error);
     if (!bytes) return std::nullopt;
     std::optional<Value> root = json::parse(*bytes);
     if (!root || !root->isDictionary()) {
-        if (error) *error = accountsError(AccountsErrorCode::Unreadable, "The accounts file is not readable");
+        if (error)
+            *error =
+                accountsError(AccountsErrorCode::Unreadable, "The accounts file is not readable");
         return std::nullopt;
     }
     if (const Value* list = root->find("accounts"); list && list->array())
         for (const Value& entry : *list->array())
-            if (std::optional<Account> account = accountFrom(entry)) contents.accounts.push_back(*account);
+            if (std::optional<Account> account = accountFrom(entry))
+                contents.accounts.push_back(*account);
     if (const Value* access = root->find("access"); access && access->dictionary())
         contents.access = *access->dictionary();
     return contents;
@@ -95,15 +101,18 @@ std::optional<AccountStore::Contents> AccountStore::read(const std::filesystem::
 
 MaybeError AccountStore::write(const Contents& contents) const {
     Array list;
-    for (const Account& account : contents.accounts) list.push_back(valueOf(account));
-    const Value root(Dictionary{{"accounts", Value(std::move(list))}, {"access", Value(contents.access)}});
+    for (const Account& account : contents.accounts)
+        list.push_back(valueOf(account));
+    const Value root(
+        Dictionary{{"accounts", Value(std::move(list))}, {"access", Value(contents.access)}});
     return fs::writeFile(file_, json::serialize(root) + "\n", true);
 }
 
 MaybeError AccountStore::edit(const std::function<MaybeError(Contents&)>& change) {
     if (MaybeError error = fs::createDirectory(file_.parent_path(), true)) return error;
     Error lockError;
-    std::optional<FileLock> lock = FileLock::acquire(FileLock::sidecarFor(file_), FileLock::Mode::Exclusive, &lockError);
+    std::optional<FileLock> lock =
+        FileLock::acquire(FileLock::sidecarFor(file_), FileLock::Mode::Exclusive, &lockError);
     if (!lock) return lockError;
     Error readError;
     std::optional<Contents> contents = read(file_, &readError);
@@ -124,16 +133,17 @@ std::vector<Account> AccountStore::accountsWithAccountType(std::string_view acco
     return out;
 }
 
-std::optional<AccountCredential> AccountStore::credentialForAccount(const Account& account, Error* error) const {
+std::optional<AccountCredential> AccountStore::credentialForAccount(const Account& account,
+                                                                    Error* error) const {
     Error readError;
     std::optional<std::string> stored = keychain_.item(credentialItem(account), &readError);
     std::optional<Value> parsed = stored ? json::parse(*stored) : std::nullopt;
     const Value* token = parsed ? parsed->find("oauthToken") : nullptr;
     if (!token || !token->string() || token->string()->empty()) {
         if (error)
-            *error = readError.domain.empty()
-                         ? accountsError(AccountsErrorCode::NoCredential, "The account has no token")
-                         : readError;
+            *error = readError.domain.empty() ? accountsError(AccountsErrorCode::NoCredential,
+                                                              "The account has no token")
+                                              : readError;
         return std::nullopt;
     }
     AccountCredential credential;
@@ -148,19 +158,21 @@ void AccountStore::requestAccessToAccountsWithType(std::string accountType, Dict
     if (!completion) return;
     // The answer is read on the worker too, as the system's store answers
     // after asking its own service; the store itself may be gone by then.
-    answers_->async([file = file_, accountType = std::move(accountType), completion = std::move(completion)] {
-        if (!isKnownType(accountType)) {
-            completion(false, accountsError(AccountsErrorCode::UnknownType, "Unknown account type"));
-            return;
-        }
-        Error error;
-        std::optional<Contents> contents = read(file, &error);
-        if (!contents) {
-            completion(false, error);
-            return;
-        }
-        completion(grantedIn(*contents, accountType).value_or(false), std::nullopt);
-    });
+    answers_->async(
+        [file = file_, accountType = std::move(accountType), completion = std::move(completion)] {
+            if (!isKnownType(accountType)) {
+                completion(false,
+                           accountsError(AccountsErrorCode::UnknownType, "Unknown account type"));
+                return;
+            }
+            Error error;
+            std::optional<Contents> contents = read(file, &error);
+            if (!contents) {
+                completion(false, error);
+                return;
+            }
+            completion(grantedIn(*contents, accountType).value_or(false), std::nullopt);
+        });
 }
 
 MaybeError AccountStore::saveAccount(Account& account, const AccountCredential& credential) {
@@ -168,8 +180,10 @@ MaybeError AccountStore::saveAccount(Account& account, const AccountCredential& 
         return accountsError(AccountsErrorCode::UnknownType, "Unknown account type");
     if (account.identifier.empty()) account.identifier = makeIdentifier();
     Dictionary secret{{"oauthToken", Value(credential.oauthToken)}};
-    if (!credential.oauthTokenSecret.empty()) secret.emplace("oauthTokenSecret", Value(credential.oauthTokenSecret));
-    if (MaybeError error = keychain_.setItem(credentialItem(account), json::serialize(Value(secret))))
+    if (!credential.oauthTokenSecret.empty())
+        secret.emplace("oauthTokenSecret", Value(credential.oauthTokenSecret));
+    if (MaybeError error =
+            keychain_.setItem(credentialItem(account), json::serialize(Value(secret))))
         return error;
     const Account saved = account;
     return edit([&](Contents& contents) -> MaybeError {
@@ -199,14 +213,16 @@ MaybeError AccountStore::removeAccount(std::string_view identifier) {
 }
 
 MaybeError AccountStore::setAccess(std::string_view accountType, bool granted) {
-    if (!isKnownType(accountType)) return accountsError(AccountsErrorCode::UnknownType, "Unknown account type");
+    if (!isKnownType(accountType))
+        return accountsError(AccountsErrorCode::UnknownType, "Unknown account type");
     return edit([&](Contents& contents) -> MaybeError {
         contents.access[std::string(accountType)] = Value(granted);
         return std::nullopt;
     });
 }
 
-std::optional<bool> AccountStore::grantedIn(const Contents& contents, std::string_view accountType) {
+std::optional<bool> AccountStore::grantedIn(const Contents& contents,
+                                            std::string_view accountType) {
     const auto it = contents.access.find(accountType);
     if (it == contents.access.end() || !it->second.isBool()) return std::nullopt;
     return it->second.boolValue();

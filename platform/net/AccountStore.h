@@ -28,11 +28,11 @@ inline constexpr const char* kAccountTypeTwitter = "twitter";
 
 inline constexpr const char* kAccountsErrorDomain = "vantle.accounts";
 enum class AccountsErrorCode : std::int64_t {
-    Unreadable = 1,     // the accounts file is not what it should be
-    UnknownType = 2,    // an account type the store does not know
-    NotFound = 3,       // no account with that identifier
-    NoCredential = 4,   // the account's token is missing from the keychain
-    Storage = 5,        // the file or the keychain could not be written
+    Unreadable = 1,   // the accounts file is not what it should be
+    UnknownType = 2,  // an account type the store does not know
+    NotFound = 3,     // no account with that identifier
+    NoCredential = 4, // the account's token is missing from the keychain
+    Storage = 5,      // the file or the keychain could not be written
 };
 
 struct Account {

@@ -77,8 +77,9 @@ FormFields parseForm(std::string_view text) {
         if (pair.empty()) continue;
         const std::size_t eq = pair.find('=');
         fields.emplace_back(percentDecode(pair.substr(0, eq), true),
-                            eq == std::string_view::npos ? std::string()
-                                                         : percentDecode(pair.substr(eq + 1), true));
+                            eq == std::string_view::npos
+                                ? std::string()
+                                : percentDecode(pair.substr(eq + 1), true));
     }
     return fields;
 }
@@ -101,7 +102,8 @@ std::optional<UrlParts> parseUrl(std::string_view url) {
     std::unique_ptr<CURLU, CurlUrlFree> parsed(curl_url());
     if (!parsed) return std::nullopt;
     const std::string text(url);
-    if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+        return std::nullopt;
     UrlParts parts;
     std::optional<std::string> scheme = part(parsed.get(), CURLUPART_SCHEME);
     std::optional<std::string> host = part(parsed.get(), CURLUPART_HOST);
@@ -111,7 +113,8 @@ std::optional<UrlParts> parseUrl(std::string_view url) {
     if (std::optional<std::string> port = part(parsed.get(), CURLUPART_PORT)) {
         unsigned value = 0;
         auto [end, ec] = std::from_chars(port->data(), port->data() + port->size(), value);
-        if (ec != std::errc() || end != port->data() + port->size() || value > 65535) return std::nullopt;
+        if (ec != std::errc() || end != port->data() + port->size() || value > 65535)
+            return std::nullopt;
         parts.port = static_cast<std::uint16_t>(value);
     }
     std::string path = part(parsed.get(), CURLUPART_PATH).value_or(std::string());

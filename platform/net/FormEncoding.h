@@ -27,11 +27,11 @@ std::optional<std::string> fieldValue(const FormFields& fields, std::string_view
 std::string appendQuery(std::string_view url, const FormFields& fields);
 
 struct UrlParts {
-    std::string scheme; // lower case
-    std::string host;   // lower case
+    std::string scheme;                // lower case
+    std::string host;                  // lower case
     std::optional<std::uint16_t> port; // none when the URL gives none
-    std::string path;   // "/" at the least
-    std::string query;  // without its '?'
+    std::string path;                  // "/" at the least
+    std::string query;                 // without its '?'
 };
 // None for a URL that does not parse.
 std::optional<UrlParts> parseUrl(std::string_view url);

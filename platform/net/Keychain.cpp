@@ -21,15 +21,21 @@ Error keychainError(KeychainErrorCode code, std::string description) {
 }
 
 const SecretSchema* schema() {
-    static const SecretSchema kSchema = {
-        "com.vantle.Keychain",
-        SECRET_SCHEMA_NONE,
-        {
-            {"scope", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {"item", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-        },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema kSchema = {"com.vantle.Keychain",
+                                         SECRET_SCHEMA_NONE,
+                                         {
+                                             {"scope", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                             {"item", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                             {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         },
+                                         0,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr};
     return &kSchema;
 }
 
@@ -59,13 +65,13 @@ bool probeSecretService() {
     if (!bus || !*bus) return false;
     std::lock_guard lock(secretServiceMutex());
     GError* raw = nullptr;
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, &raw);
+    SecretService* service =
+        secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, &raw);
     GErrorPtr error(raw);
     if (!service) return false;
     raw = nullptr;
-    SecretCollection* collection =
-        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE,
-                                         nullptr, &raw);
+    SecretCollection* collection = secret_collection_for_alias_sync(
+        service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &raw);
     error.reset(raw);
     // A locked collection would ask for its password in a prompt that a
     // program without a display cannot show.
@@ -85,15 +91,16 @@ bool Keychain::secretServiceAnswers() {
 bool Keychain::isValidItemName(std::string_view name) {
     if (name.empty() || name.size() > 200 || name.front() == '.') return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '.' || c == '_' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
 }
 
 Keychain& Keychain::shared() {
-    static Keychain keychain(Bundle::mainIdentifier(), paths::documentsDirectory().parent_path() / "Keychain");
+    static Keychain keychain(Bundle::mainIdentifier(),
+                             paths::documentsDirectory().parent_path() / "Keychain");
     return keychain;
 }
 
@@ -104,7 +111,8 @@ Keychain& Keychain::system() {
 
 Keychain::Keychain(std::string scope, std::filesystem::path folder, std::optional<Backend> backend)
     : scope_(std::move(scope)), folder_(std::move(folder)),
-      backend_(backend ? *backend : (secretServiceAnswers() ? Backend::SecretService : Backend::File)) {}
+      backend_(backend ? *backend
+                       : (secretServiceAnswers() ? Backend::SecretService : Backend::File)) {}
 
 std::filesystem::path Keychain::fileFor(std::string_view name) const {
     return folder_ / std::string(name);
@@ -113,12 +121,14 @@ std::filesystem::path Keychain::fileFor(std::string_view name) const {
 MaybeError Keychain::prepareFolder() const {
     if (MaybeError error = fs::createDirectory(folder_, true)) return error;
     // A folder made earlier, or by hand, with looser rights is closed again.
-    if (::chmod(folder_.c_str(), fs::kPrivateFolderMode) != 0) return posixError(errno, "protect", folder_.string());
+    if (::chmod(folder_.c_str(), fs::kPrivateFolderMode) != 0)
+        return posixError(errno, "protect", folder_.string());
     return std::nullopt;
 }
 
 MaybeError Keychain::setItem(std::string_view name, std::string_view secret) {
-    if (!isValidItemName(name)) return keychainError(KeychainErrorCode::InvalidName, "Not a keychain item name");
+    if (!isValidItemName(name))
+        return keychainError(KeychainErrorCode::InvalidName, "Not a keychain item name");
     std::lock_guard lock(mutex_);
     if (backend_ == Backend::SecretService) {
         std::lock_guard serviceLock(secretServiceMutex());
@@ -126,11 +136,12 @@ MaybeError Keychain::setItem(std::string_view name, std::string_view secret) {
         const std::string label = "Vantle " + scope_ + " " + item;
         const std::string value(secret);
         GError* raw = nullptr;
-        const bool stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                                       value.c_str(), nullptr, &raw, "scope", scope_.c_str(),
-                                                       "item", item.c_str(), nullptr);
+        const bool stored = secret_password_store_sync(
+            schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr, &raw,
+            "scope", scope_.c_str(), "item", item.c_str(), nullptr);
         GErrorPtr error(raw);
-        if (!stored) return keychainError(KeychainErrorCode::Storage, describe(error, "store an item"));
+        if (!stored)
+            return keychainError(KeychainErrorCode::Storage, describe(error, "store an item"));
         return std::nullopt;
     }
     if (MaybeError error = prepareFolder()) return error;
@@ -141,7 +152,8 @@ MaybeError Keychain::setItem(std::string_view name, std::string_view secret) {
 
 std::optional<std::string> Keychain::item(std::string_view name, Error* error) const {
     if (!isValidItemName(name)) {
-        if (error) *error = keychainError(KeychainErrorCode::InvalidName, "Not a keychain item name");
+        if (error)
+            *error = keychainError(KeychainErrorCode::InvalidName, "Not a keychain item name");
         return std::nullopt;
     }
     std::lock_guard lock(mutex_);
@@ -149,11 +161,13 @@ std::optional<std::string> Keychain::item(std::string_view name, Error* error) c
         std::lock_guard serviceLock(secretServiceMutex());
         const std::string item(name);
         GError* raw = nullptr;
-        gchar* secret = secret_password_lookup_sync(schema(), nullptr, &raw, "scope", scope_.c_str(), "item",
-                                                    item.c_str(), nullptr);
+        gchar* secret = secret_password_lookup_sync(schema(), nullptr, &raw, "scope",
+                                                    scope_.c_str(), "item", item.c_str(), nullptr);
         GErrorPtr failure(raw);
         if (failure) {
-            if (error) *error = keychainError(KeychainErrorCode::Storage, describe(failure, "look up an item"));
+            if (error)
+                *error =
+                    keychainError(KeychainErrorCode::Storage, describe(failure, "look up an item"));
             return std::nullopt;
         }
         if (!secret) return std::nullopt;
@@ -167,15 +181,18 @@ std::optional<std::string> Keychain::item(std::string_view name, Error* error) c
 }
 
 MaybeError Keychain::removeItem(std::string_view name) {
-    if (!isValidItemName(name)) return keychainError(KeychainErrorCode::InvalidName, "Not a keychain item name");
+    if (!isValidItemName(name))
+        return keychainError(KeychainErrorCode::InvalidName, "Not a keychain item name");
     std::lock_guard lock(mutex_);
     if (backend_ == Backend::SecretService) {
         std::lock_guard serviceLock(secretServiceMutex());
         const std::string item(name);
         GError* raw = nullptr;
-        secret_password_clear_sync(schema(), nullptr, &raw, "scope", scope_.c_str(), "item", item.c_str(), nullptr);
+        secret_password_clear_sync(schema(), nullptr, &raw, "scope", scope_.c_str(), "item",
+                                   item.c_str(), nullptr);
         GErrorPtr error(raw);
-        if (error) return keychainError(KeychainErrorCode::Storage, describe(error, "remove an item"));
+        if (error)
+            return keychainError(KeychainErrorCode::Storage, describe(error, "remove an item"));
         return std::nullopt;
     }
     MaybeError error = fs::removeItem(fileFor(name));

@@ -40,11 +40,14 @@ void writeAll(int fd, const std::string& bytes) {
 }
 
 void respond(int fd, int status, const char* reason, const std::string& text) {
-    const std::string body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Vantle</title></head>"
-                             "<body><p>" + text + "</p></body></html>";
+    const std::string body =
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Vantle</title></head>"
+        "<body><p>" +
+        text + "</p></body></html>";
     writeAll(fd, "HTTP/1.1 " + std::to_string(status) + " " + reason +
                      "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
-                     "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+                     "Connection: close\r\nContent-Length: " +
+                     std::to_string(body.size()) + "\r\n\r\n" + body);
 }
 
 // The request target of a GET, read within the time limit; none for
@@ -74,14 +77,16 @@ std::optional<std::string> readTarget(int fd) {
 } // namespace
 
 Error signInError(SignInErrorCode code, std::string description, std::string reason) {
-    return Error{kSignInErrorDomain, static_cast<std::int64_t>(code), std::move(description), std::move(reason)};
+    return Error{kSignInErrorDomain, static_cast<std::int64_t>(code), std::move(description),
+                 std::move(reason)};
 }
 
 NetResult<std::shared_ptr<LoopbackRedirect>> LoopbackRedirect::open(std::string path) {
     NetResult<std::shared_ptr<LoopbackRedirect>> result;
     auto fail = [&](const char* step) {
-        result.error = signInError(SignInErrorCode::Listener, "The sign-in listener could not be opened",
-                                   std::string(step) + ": " + std::strerror(errno));
+        result.error =
+            signInError(SignInErrorCode::Listener, "The sign-in listener could not be opened",
+                        std::string(step) + ": " + std::strerror(errno));
         return result;
     };
     int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -107,8 +112,10 @@ NetResult<std::shared_ptr<LoopbackRedirect>> LoopbackRedirect::open(std::string 
     return result;
 }
 
-LoopbackRedirect::LoopbackRedirect(int listener, int wakeRead, int wakeWrite, std::uint16_t port, std::string path)
-    : listener_(listener), wakeRead_(wakeRead), wakeWrite_(wakeWrite), port_(port), path_(std::move(path)) {}
+LoopbackRedirect::LoopbackRedirect(int listener, int wakeRead, int wakeWrite, std::uint16_t port,
+                                   std::string path)
+    : listener_(listener), wakeRead_(wakeRead), wakeWrite_(wakeWrite), port_(port),
+      path_(std::move(path)) {}
 
 LoopbackRedirect::~LoopbackRedirect() {
     closeFd(listener_);
@@ -125,20 +132,24 @@ void LoopbackRedirect::cancel() {
     [[maybe_unused]] ssize_t n = ::write(wakeWrite_, &byte, 1);
 }
 
-NetResult<FormFields> LoopbackRedirect::waitForAnswer(std::chrono::steady_clock::time_point deadline,
-                                                      const Check& check) {
+NetResult<FormFields>
+LoopbackRedirect::waitForAnswer(std::chrono::steady_clock::time_point deadline,
+                                const Check& check) {
     NetResult<FormFields> result;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            result.error = signInError(SignInErrorCode::TimedOut, "The sign-in was not completed in time");
+            result.error =
+                signInError(SignInErrorCode::TimedOut, "The sign-in was not completed in time");
             return result;
         }
         pollfd fds[2] = {{listener_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-        const int ready = ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 60'000)));
+        const int ready =
+            ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 60'000)));
         if (ready < 0 && errno != EINTR) {
-            result.error = signInError(SignInErrorCode::Listener, "The sign-in listener failed", std::strerror(errno));
+            result.error = signInError(SignInErrorCode::Listener, "The sign-in listener failed",
+                                       std::strerror(errno));
             return result;
         }
         if (fds[1].revents) {
@@ -156,12 +167,15 @@ NetResult<FormFields> LoopbackRedirect::waitForAnswer(std::chrono::steady_clock:
             continue;
         }
         const std::size_t mark = target->find('?');
-        FormFields query = mark == std::string::npos ? FormFields{} : parseForm(target->substr(mark + 1));
+        FormFields query =
+            mark == std::string::npos ? FormFields{} : parseForm(target->substr(mark + 1));
         const std::optional<std::string> refusal = check ? check(query) : std::nullopt;
         if (refusal) {
-            respond(connection, 400, "Bad Request", "The sign-in did not go through. You can close this window.");
+            respond(connection, 400, "Bad Request",
+                    "The sign-in did not go through. You can close this window.");
             closeFd(connection);
-            result.error = signInError(SignInErrorCode::Refused, "The sign-in answer was refused", *refusal);
+            result.error =
+                signInError(SignInErrorCode::Refused, "The sign-in answer was refused", *refusal);
             return result;
         }
         respond(connection, 200, "OK", "Signed in. You can close this window.");
@@ -191,7 +205,8 @@ MaybeError openInBrowser(const std::vector<std::string>& command, const std::str
     std::vector<std::string> words = command;
     words.push_back(url);
     std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
+    for (std::string& word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -201,7 +216,8 @@ MaybeError openInBrowser(const std::vector<std::string>& command, const std::str
     const int status = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (status != 0)
-        return signInError(SignInErrorCode::Browser, "The browser could not be started", std::strerror(status));
+        return signInError(SignInErrorCode::Browser, "The browser could not be started",
+                           std::strerror(status));
     // The browser lives on its own time; someone has to collect it when it ends.
     std::thread([pid] {
         int ignored = 0;

@@ -19,13 +19,13 @@ namespace vantle::net {
 
 inline constexpr const char* kSignInErrorDomain = "vantle.signin";
 enum class SignInErrorCode : std::int64_t {
-    Listener = 1,  // the loopback listener could not be opened
-    Browser = 2,   // the browser command could not be started
-    TimedOut = 3,  // no answer came within the time limit
+    Listener = 1, // the loopback listener could not be opened
+    Browser = 2,  // the browser command could not be started
+    TimedOut = 3, // no answer came within the time limit
     Cancelled = 4,
-    Refused = 5,   // the answer did not belong to this sign-in, or said no
-    Exchange = 6,  // the service refused to turn the answer into tokens
-    NoUser = 7,    // the service named no user (no id or no e-mail)
+    Refused = 5,     // the answer did not belong to this sign-in, or said no
+    Exchange = 6,    // the service refused to turn the answer into tokens
+    NoUser = 7,      // the service named no user (no id or no e-mail)
     NotSignedIn = 8, // there is no stored sign-in, or it has no token to use
 };
 
@@ -47,13 +47,15 @@ public:
 
     // The query of the answer once the check accepted it; the browser is
     // told whether the sign-in went through either way.
-    NetResult<FormFields> waitForAnswer(std::chrono::steady_clock::time_point deadline, const Check& check);
+    NetResult<FormFields> waitForAnswer(std::chrono::steady_clock::time_point deadline,
+                                        const Check& check);
 
     // Ends a wait from another thread, with a Cancelled error.
     void cancel();
 
 private:
-    LoopbackRedirect(int listener, int wakeRead, int wakeWrite, std::uint16_t port, std::string path);
+    LoopbackRedirect(int listener, int wakeRead, int wakeWrite, std::uint16_t port,
+                     std::string path);
 
     int listener_ = -1;
     int wakeRead_ = -1;

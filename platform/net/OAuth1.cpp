@@ -17,7 +17,8 @@ namespace {
 
 std::string base64(const unsigned char* bytes, unsigned length) {
     std::string out(4 * ((length + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes, static_cast<int>(length));
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes,
+                                  static_cast<int>(length));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -40,7 +41,8 @@ std::string signatureBaseString(std::string_view method, std::string_view url,
     if (!parts) return {};
     std::vector<std::pair<std::string, std::string>> encoded;
     auto add = [&](const FormFields& fields) {
-        for (const auto& [name, value] : fields) encoded.emplace_back(percentEncode(name), percentEncode(value));
+        for (const auto& [name, value] : fields)
+            encoded.emplace_back(percentEncode(name), percentEncode(value));
     };
     add(parseForm(parts->query));
     add(parameters);
@@ -62,7 +64,8 @@ std::string signature(std::string_view baseString, std::string_view consumerSecr
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned length = 0;
     HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
-         reinterpret_cast<const unsigned char*>(baseString.data()), baseString.size(), digest, &length);
+         reinterpret_cast<const unsigned char*>(baseString.data()), baseString.size(), digest,
+         &length);
     return base64(digest, length);
 }
 
@@ -107,7 +110,8 @@ std::string authorizationHeader(std::string_view method, std::string_view url,
     std::string header = "OAuth ";
     for (std::size_t i = 0; i < protocol.size(); ++i) {
         if (i) header += ", ";
-        header += percentEncode(protocol[i].first) + "=\"" + percentEncode(protocol[i].second) + "\"";
+        header +=
+            percentEncode(protocol[i].first) + "=\"" + percentEncode(protocol[i].second) + "\"";
     }
     return header;
 }

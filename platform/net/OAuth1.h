@@ -16,7 +16,7 @@ namespace vantle::net::oauth1 {
 struct Credentials {
     std::string consumerKey;
     std::string consumerSecret;
-    std::string token;       // empty while asking for a request token
+    std::string token; // empty while asking for a request token
     std::string tokenSecret;
 };
 
@@ -37,7 +37,7 @@ std::string makeNonce();
 // timestamp are made here unless given.
 std::string authorizationHeader(std::string_view method, std::string_view url,
                                 const FormFields& bodyFields, const Credentials& credentials,
-                                const FormFields& extraProtocolFields = {},
-                                std::string nonce = {}, std::int64_t timestamp = 0);
+                                const FormFields& extraProtocolFields = {}, std::string nonce = {},
+                                std::int64_t timestamp = 0);
 
 } // namespace vantle::net::oauth1

@@ -3,9 +3,9 @@
 #include <Clock.h>
 #include <Json.h>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <openssl/crypto.h>
 
 #include <thread>
 
@@ -15,13 +15,15 @@ namespace {
 
 std::string base64Url(const unsigned char* bytes, std::size_t length) {
     std::string out(4 * ((length + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes, static_cast<int>(length));
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes,
+                                  static_cast<int>(length));
     out.resize(static_cast<std::size_t>(n));
     for (char& c : out) {
         if (c == '+') c = '-';
         if (c == '/') c = '_';
     }
-    while (!out.empty() && out.back() == '=') out.pop_back();
+    while (!out.empty() && out.back() == '=')
+        out.pop_back();
     return out;
 }
 
@@ -40,7 +42,8 @@ bool equalInConstantTime(const std::string& a, const std::string& b) {
 std::string errorCode(const std::optional<std::string>& code) {
     if (!code || code->empty() || code->size() > 64) return {};
     for (char c : *code)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-'))
             return {};
     return *code;
 }
@@ -58,9 +61,10 @@ Error fromHttp(const HttpResult& result, SignInErrorCode code, const char* what)
     std::string reason = "HTTP " + std::to_string(result.response.status);
     std::optional<Value> body = json::parse(result.response.body);
     if (body) {
-        const std::string said = errorCode(body->find("error") && body->find("error")->string()
-                                               ? std::optional<std::string>(*body->find("error")->string())
-                                               : std::nullopt);
+        const std::string said =
+            errorCode(body->find("error") && body->find("error")->string()
+                          ? std::optional<std::string>(*body->find("error")->string())
+                          : std::nullopt);
         if (!said.empty()) reason += " " + said;
     }
     return signInError(code, what, reason);
@@ -97,7 +101,8 @@ std::optional<OAuth2Authorization> OAuth2TokenStore::load(Error* error) const {
     std::optional<std::string> stored = keychain_->item(itemName_, error);
     if (!stored) return std::nullopt;
     std::optional<OAuth2Authorization> parsed = OAuth2Authorization::parse(*stored);
-    if (!parsed && error) *error = signInError(SignInErrorCode::NotSignedIn, "The stored sign-in is not readable");
+    if (!parsed && error)
+        *error = signInError(SignInErrorCode::NotSignedIn, "The stored sign-in is not readable");
     return parsed;
 }
 
@@ -128,7 +133,8 @@ std::string OAuth2Client::makeState() {
     return randomToken(16);
 }
 
-std::string OAuth2Client::authorizationRequestURL(const std::string& redirectURI, const std::string& state,
+std::string OAuth2Client::authorizationRequestURL(const std::string& redirectURI,
+                                                  const std::string& state,
                                                   const std::string& challenge) const {
     return appendQuery(configuration_.authorizationURL, {{"response_type", "code"},
                                                          {"client_id", configuration_.clientID},
@@ -144,13 +150,15 @@ HttpRequest OAuth2Client::formPost(const std::string& url, const FormFields& fie
     request.method = "POST";
     request.url = url;
     request.body = formEncode(fields);
-    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}, {"Accept", "application/json"}};
+    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
+                       {"Accept", "application/json"}};
     request.timeout = configuration_.requestTimeout;
     request.caFile = configuration_.caFile;
     return request;
 }
 
-NetResult<OAuth2Authorization> OAuth2Client::signIn(const std::shared_ptr<LoopbackRedirect>& given) const {
+NetResult<OAuth2Authorization>
+OAuth2Client::signIn(const std::shared_ptr<LoopbackRedirect>& given) const {
     NetResult<OAuth2Authorization> result;
     std::shared_ptr<LoopbackRedirect> redirect = given;
     if (!redirect) {
@@ -165,22 +173,25 @@ NetResult<OAuth2Authorization> OAuth2Client::signIn(const std::shared_ptr<Loopba
     const std::string state = makeState();
     const std::string redirectURI = redirect->redirectURI();
     if (MaybeError error =
-            openInBrowser(configuration_.browserCommand, authorizationRequestURL(redirectURI, state, pkce.challenge))) {
+            openInBrowser(configuration_.browserCommand,
+                          authorizationRequestURL(redirectURI, state, pkce.challenge))) {
         result.error = error;
         return result;
     }
     const auto deadline = std::chrono::steady_clock::now() + configuration_.signInTimeLimit;
-    NetResult<FormFields> answer = redirect->waitForAnswer(deadline, [&](const FormFields& query) -> std::optional<std::string> {
-        const std::optional<std::string> returned = fieldValue(query, "state");
-        if (!returned || !equalInConstantTime(*returned, state)) return "the state does not match";
-        if (std::optional<std::string> said = fieldValue(query, "error")) {
-            const std::string code = errorCode(said);
-            return code.empty() ? "the service said no" : "the service said " + code;
-        }
-        const std::optional<std::string> code = fieldValue(query, "code");
-        if (!code || code->empty()) return "no code came back";
-        return std::nullopt;
-    });
+    NetResult<FormFields> answer = redirect->waitForAnswer(
+        deadline, [&](const FormFields& query) -> std::optional<std::string> {
+            const std::optional<std::string> returned = fieldValue(query, "state");
+            if (!returned || !equalInConstantTime(*returned, state))
+                return "the state does not match";
+            if (std::optional<std::string> said = fieldValue(query, "error")) {
+                const std::string code = errorCode(said);
+                return code.empty() ? "the service said no" : "the service said " + code;
+            }
+            const std::optional<std::string> code = fieldValue(query, "code");
+            if (!code || code->empty()) return "no code came back";
+            return std::nullopt;
+        });
     if (!answer) {
         result.error = answer.error;
         return result;
@@ -200,12 +211,13 @@ NetResult<OAuth2Authorization> OAuth2Client::signIn(const std::shared_ptr<Loopba
     return result;
 }
 
-NetResult<OAuth2Authorization> OAuth2Client::tokenRequest(const FormFields& fields,
-                                                          const OAuth2Authorization* previous) const {
+NetResult<OAuth2Authorization>
+OAuth2Client::tokenRequest(const FormFields& fields, const OAuth2Authorization* previous) const {
     NetResult<OAuth2Authorization> result;
     const HttpResult answer = http_->perform(formPost(configuration_.tokenURL, fields));
     if (!answer.succeeded()) {
-        result.error = fromHttp(answer, SignInErrorCode::Exchange, "The service did not hand out tokens");
+        result.error =
+            fromHttp(answer, SignInErrorCode::Exchange, "The service did not hand out tokens");
         return result;
     }
     std::optional<Value> body = json::parse(answer.response.body);
@@ -217,11 +229,13 @@ NetResult<OAuth2Authorization> OAuth2Client::tokenRequest(const FormFields& fiel
     }
     OAuth2Authorization authorization = previous ? *previous : OAuth2Authorization{};
     authorization.accessToken = accessToken;
-    if (std::string refresh = text(*body, "refresh_token"); !refresh.empty()) authorization.refreshToken = refresh;
+    if (std::string refresh = text(*body, "refresh_token"); !refresh.empty())
+        authorization.refreshToken = refresh;
     if (std::string type = text(*body, "token_type"); !type.empty()) authorization.tokenType = type;
     if (std::string scope = text(*body, "scope"); !scope.empty()) authorization.scope = scope;
     if (const Value* expires = body->find("expires_in"); expires && expires->isNumber()) {
-        const auto now = std::chrono::duration<double>(Clock::current()->wallNow().time_since_epoch()).count();
+        const auto now =
+            std::chrono::duration<double>(Clock::current()->wallNow().time_since_epoch()).count();
         authorization.expirationDate = Date{now + expires->doubleValue()};
     }
     result.value = std::move(authorization);
@@ -231,11 +245,13 @@ NetResult<OAuth2Authorization> OAuth2Client::tokenRequest(const FormFields& fiel
 MaybeError OAuth2Client::readUser(OAuth2Authorization& authorization) const {
     HttpRequest request;
     request.url = configuration_.userInfoURL;
-    request.headers = {{"Authorization", "Bearer " + authorization.accessToken}, {"Accept", "application/json"}};
+    request.headers = {{"Authorization", "Bearer " + authorization.accessToken},
+                       {"Accept", "application/json"}};
     request.timeout = configuration_.requestTimeout;
     request.caFile = configuration_.caFile;
     const HttpResult answer = http_->perform(request);
-    if (!answer.succeeded()) return fromHttp(answer, SignInErrorCode::NoUser, "The service did not name the user");
+    if (!answer.succeeded())
+        return fromHttp(answer, SignInErrorCode::NoUser, "The service did not name the user");
     std::optional<Value> body = json::parse(answer.response.body);
     const std::string id = body ? text(*body, configuration_.userIDField) : std::string();
     const std::string email = body ? text(*body, configuration_.userEmailField) : std::string();
@@ -247,7 +263,8 @@ MaybeError OAuth2Client::readUser(OAuth2Authorization& authorization) const {
     return std::nullopt;
 }
 
-NetResult<OAuth2Authorization> OAuth2Client::refresh(const OAuth2Authorization& authorization) const {
+NetResult<OAuth2Authorization>
+OAuth2Client::refresh(const OAuth2Authorization& authorization) const {
     if (authorization.refreshToken.empty()) {
         NetResult<OAuth2Authorization> result;
         result.error = signInError(SignInErrorCode::NotSignedIn, "The sign-in cannot be renewed",
@@ -266,7 +283,9 @@ NetResult<OAuth2Authorization> OAuth2Client::refresh(const OAuth2TokenStore& sto
     Error error;
     std::optional<OAuth2Authorization> stored = store.load(&error);
     if (!stored) {
-        result.error = error.domain.empty() ? signInError(SignInErrorCode::NotSignedIn, "Nobody is signed in") : error;
+        result.error = error.domain.empty()
+                           ? signInError(SignInErrorCode::NotSignedIn, "Nobody is signed in")
+                           : error;
         return result;
     }
     result = refresh(*stored);
@@ -281,13 +300,17 @@ NetResult<OAuth2Authorization> OAuth2Client::refresh(const OAuth2TokenStore& sto
 MaybeError OAuth2Client::revoke(const OAuth2Authorization& authorization) const {
     const bool refresh = !authorization.refreshToken.empty();
     const std::string& token = refresh ? authorization.refreshToken : authorization.accessToken;
-    if (token.empty()) return signInError(SignInErrorCode::NotSignedIn, "There is no token to revoke");
-    const HttpResult answer = http_->perform(formPost(configuration_.revocationURL,
-                                                      {{"token", token},
-                                                       {"token_type_hint", refresh ? "refresh_token" : "access_token"},
-                                                       {"client_id", configuration_.clientID},
-                                                       {"client_secret", configuration_.clientSecret}}));
-    if (!answer.succeeded()) return fromHttp(answer, SignInErrorCode::Exchange, "The service did not revoke the sign-in");
+    if (token.empty())
+        return signInError(SignInErrorCode::NotSignedIn, "There is no token to revoke");
+    const HttpResult answer =
+        http_->perform(formPost(configuration_.revocationURL,
+                                {{"token", token},
+                                 {"token_type_hint", refresh ? "refresh_token" : "access_token"},
+                                 {"client_id", configuration_.clientID},
+                                 {"client_secret", configuration_.clientSecret}}));
+    if (!answer.succeeded())
+        return fromHttp(answer, SignInErrorCode::Exchange,
+                        "The service did not revoke the sign-in");
     return std::nullopt;
 }
 
@@ -304,9 +327,12 @@ void OAuth2SignIn::start(Completion completion, RunLoop& loop) {
         if (started_) return;
         started_ = true;
         NetResult<std::shared_ptr<LoopbackRedirect>> opened = LoopbackRedirect::open();
-        if (opened) redirect_ = *opened.value;
-        else openError = opened.error;
-        if (cancelled_) openError = signInError(SignInErrorCode::Cancelled, "The sign-in was cancelled");
+        if (opened)
+            redirect_ = *opened.value;
+        else
+            openError = opened.error;
+        if (cancelled_)
+            openError = signInError(SignInErrorCode::Cancelled, "The sign-in was cancelled");
         redirect = redirect_;
     }
     if (openError) {
@@ -327,7 +353,8 @@ void OAuth2SignIn::start(Completion completion, RunLoop& loop) {
                 result.value.reset();
                 result.error = error;
             }
-        loop.post([completion, result = std::move(result)] { completion(result.value, result.error); });
+        loop.post(
+            [completion, result = std::move(result)] { completion(result.value, result.error); });
     }).detach();
 }
 

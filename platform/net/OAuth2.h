@@ -90,7 +90,8 @@ public:
     // The whole sign-in, blocking the calling thread (never the main one)
     // until it ends; a redirect listener given from outside lets another
     // thread cancel it.
-    NetResult<OAuth2Authorization> signIn(const std::shared_ptr<LoopbackRedirect>& redirect = nullptr) const;
+    NetResult<OAuth2Authorization>
+    signIn(const std::shared_ptr<LoopbackRedirect>& redirect = nullptr) const;
 
     // A new access token (and refresh token, when the service sends one)
     // for the same user.

@@ -16,8 +16,8 @@ const char* accountTypeFor(SocialServiceType type) {
 
 } // namespace
 
-SocialRequest::SocialRequest(SocialServiceType serviceType, std::string requestMethod, std::string url,
-                             FormFields parameters)
+SocialRequest::SocialRequest(SocialServiceType serviceType, std::string requestMethod,
+                             std::string url, FormFields parameters)
     : serviceType_(serviceType), method_(std::move(requestMethod)), url_(std::move(url)),
       parameters_(std::move(parameters)) {}
 
@@ -33,8 +33,10 @@ std::optional<HttpRequest> SocialRequest::preparedURLRequest(Error* error) const
     };
     if (!account_ || account_->accountType != accountTypeFor(serviceType_))
         return fail(SocialErrorCode::NoAccount, "The request has no account of its service");
-    if (credential_.oauthToken.empty()) return fail(SocialErrorCode::NoCredential, "The account has no token");
-    if (!parseUrl(url_)) return fail(SocialErrorCode::BadRequest, "The request's URL does not parse");
+    if (credential_.oauthToken.empty())
+        return fail(SocialErrorCode::NoCredential, "The account has no token");
+    if (!parseUrl(url_))
+        return fail(SocialErrorCode::BadRequest, "The request's URL does not parse");
 
     HttpRequest request;
     request.method = method_;
@@ -49,11 +51,12 @@ std::optional<HttpRequest> SocialRequest::preparedURLRequest(Error* error) const
     if (serviceType_ == SocialServiceType::Facebook) {
         request.headers.emplace_back("Authorization", "Bearer " + credential_.oauthToken);
     } else {
-        const oauth1::Credentials credentials{consumer_.key, consumer_.secret, credential_.oauthToken,
-                                              credential_.oauthTokenSecret};
+        const oauth1::Credentials credentials{consumer_.key, consumer_.secret,
+                                              credential_.oauthToken, credential_.oauthTokenSecret};
         request.headers.emplace_back(
             "Authorization",
-            oauth1::authorizationHeader(method_, request.url, inQuery ? FormFields{} : parameters_, credentials));
+            oauth1::authorizationHeader(method_, request.url, inQuery ? FormFields{} : parameters_,
+                                        credentials));
     }
     request.headers.emplace_back("Accept", "application/json");
     return request;

@@ -37,9 +37,9 @@ std::unique_ptr<xmlDoc, DocumentFree> readDocument(std::string_view xml) {
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
     if (xml.empty() || xml.size() > 1024 * 1024) return nullptr;
-    std::unique_ptr<xmlDoc, DocumentFree> doc(xmlReadMemory(
-        xml.data(), static_cast<int>(xml.size()), "answer.xml", nullptr,
-        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    std::unique_ptr<xmlDoc, DocumentFree> doc(
+        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "answer.xml", nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!doc || doc->intSubset || doc->extSubset) return nullptr;
     return doc;
 }
@@ -47,8 +47,8 @@ std::unique_ptr<xmlDoc, DocumentFree> readDocument(std::string_view xml) {
 std::optional<Date> parseIsoDate(const std::string& text) {
     std::tm tm{};
     int seconds = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-                    &tm.tm_min, &seconds) != 6)
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                    &tm.tm_hour, &tm.tm_min, &seconds) != 6)
         return std::nullopt;
     tm.tm_year -= 1900;
     tm.tm_mon -= 1;
@@ -71,7 +71,8 @@ std::optional<TemporaryCredentials> parseWebIdentityAnswer(std::string_view xml)
     std::unique_ptr<xmlDoc, DocumentFree> doc = readDocument(xml);
     if (!doc) return std::nullopt;
     xmlNode* root = xmlDocGetRootElement(doc.get());
-    if (!root || xmlStrcmp(root->name, reinterpret_cast<const xmlChar*>("AssumeRoleWithWebIdentityResponse")) != 0)
+    if (!root || xmlStrcmp(root->name, reinterpret_cast<const xmlChar*>(
+                                           "AssumeRoleWithWebIdentityResponse")) != 0)
         return std::nullopt;
     TemporaryCredentials credentials;
     credentials.accessKeyId = elementText(root, "AccessKeyId").value_or("");
@@ -79,12 +80,14 @@ std::optional<TemporaryCredentials> parseWebIdentityAnswer(std::string_view xml)
     credentials.sessionToken = elementText(root, "SessionToken").value_or("");
     if (std::optional<std::string> expiration = elementText(root, "Expiration"))
         credentials.expiration = parseIsoDate(*expiration);
-    if (credentials.accessKeyId.empty() || credentials.secretAccessKey.empty() || credentials.sessionToken.empty())
+    if (credentials.accessKeyId.empty() || credentials.secretAccessKey.empty() ||
+        credentials.sessionToken.empty())
         return std::nullopt;
     return credentials;
 }
 
-NetResult<TemporaryCredentials> assumeRoleWithWebIdentity(HttpClient& http, const WebIdentityRequest& request) {
+NetResult<TemporaryCredentials> assumeRoleWithWebIdentity(HttpClient& http,
+                                                          const WebIdentityRequest& request) {
     NetResult<TemporaryCredentials> result;
     FormFields fields = {{"Action", "AssumeRoleWithWebIdentity"},
                          {"Version", "2011-06-15"},
@@ -107,16 +110,19 @@ NetResult<TemporaryCredentials> assumeRoleWithWebIdentity(HttpClient& http, cons
     }
     if (!answer.succeeded()) {
         const std::string code = errorCodeOf(answer.response.body);
-        result.error = Error{kWebIdentityErrorDomain, answer.response.status,
-                             "Web-identity credentials failed: HTTP " + std::to_string(answer.response.status) +
-                                 (code.empty() ? "" : " " + code),
-                             code};
+        result.error =
+            Error{kWebIdentityErrorDomain, answer.response.status,
+                  "Web-identity credentials failed: HTTP " +
+                      std::to_string(answer.response.status) + (code.empty() ? "" : " " + code),
+                  code};
         return result;
     }
     result.value = parseWebIdentityAnswer(answer.response.body);
     if (!result.value)
-        result.error = Error{kWebIdentityErrorDomain, kWebIdentityMalformedAnswer,
-                             "Web-identity credentials failed: the answer could not be read", {}};
+        result.error = Error{kWebIdentityErrorDomain,
+                             kWebIdentityMalformedAnswer,
+                             "Web-identity credentials failed: the answer could not be read",
+                             {}};
     return result;
 }
 

@@ -25,7 +25,7 @@ inline constexpr const char* kWebIdentityErrorDomain = "vantle.webidentity";
 inline constexpr std::int64_t kWebIdentityMalformedAnswer = -1;
 
 struct WebIdentityRequest {
-    std::string endpoint;   // the token service, "https://host[/]"
+    std::string endpoint; // the token service, "https://host[/]"
     std::string roleArn;
     std::string roleSessionName;
     std::string webIdentityToken; // never logged
@@ -41,7 +41,8 @@ struct TemporaryCredentials {
     std::optional<Date> expiration;
 };
 
-NetResult<TemporaryCredentials> assumeRoleWithWebIdentity(HttpClient& http, const WebIdentityRequest& request);
+NetResult<TemporaryCredentials> assumeRoleWithWebIdentity(HttpClient& http,
+                                                          const WebIdentityRequest& request);
 
 // The credentials in a service answer; none for anything else. A
 // document with a DTD is refused, nothing is fetched.

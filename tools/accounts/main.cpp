@@ -22,13 +22,14 @@ using namespace vantle;
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: vantle-accounts [--settings FILE] <command>\n"
-                 "  list                              the accounts and which types apps may use\n"
-                 "  add facebook|twitter              sign in in the browser and add the account\n"
-                 "  remove IDENTIFIER                 remove an account and its token\n"
-                 "  access facebook|twitter grant|deny  let apps use accounts of the type, or not\n"
-                 "FILE: the personalization settings (default: the app bundle's Personalization.plist)\n");
+    std::fprintf(
+        stderr,
+        "usage: vantle-accounts [--settings FILE] <command>\n"
+        "  list                              the accounts and which types apps may use\n"
+        "  add facebook|twitter              sign in in the browser and add the account\n"
+        "  remove IDENTIFIER                 remove an account and its token\n"
+        "  access facebook|twitter grant|deny  let apps use accounts of the type, or not\n"
+        "FILE: the personalization settings (default: the app bundle's Personalization.plist)\n");
     return 2;
 }
 
@@ -56,7 +57,8 @@ int list(net::AccountStore& store) {
     return 0;
 }
 
-int add(net::AccountStore& store, const PersonalizationSettings& settings, const std::string& type) {
+int add(net::AccountStore& store, const PersonalizationSettings& settings,
+        const std::string& type) {
     std::printf("Signing in to %s in the browser (up to %lld s)...\n", type.c_str(),
                 static_cast<long long>(settings.signInTimeLimit.count()));
     std::fflush(stdout);
@@ -64,7 +66,8 @@ int add(net::AccountStore& store, const PersonalizationSettings& settings, const
     account.accountType = type;
     net::AccountCredential credential;
     if (type == net::kAccountTypeFacebook) {
-        net::NetResult<net::OAuth2Authorization> signedIn = net::OAuth2Client(settings.facebookSignIn()).signIn();
+        net::NetResult<net::OAuth2Authorization> signedIn =
+            net::OAuth2Client(settings.facebookSignIn()).signIn();
         if (!signedIn) return fail("the sign-in failed", *signedIn.error);
         account.username = signedIn.value->userEmail;
         account.properties["uid"] = Value(signedIn.value->userID);
@@ -79,10 +82,13 @@ int add(net::AccountStore& store, const PersonalizationSettings& settings, const
     } else {
         return usage();
     }
-    if (MaybeError error = store.saveAccount(account, credential)) return fail("cannot save the account", *error);
-    std::printf("added %s\t%s\t%s\n", account.identifier.c_str(), type.c_str(), account.username.c_str());
+    if (MaybeError error = store.saveAccount(account, credential))
+        return fail("cannot save the account", *error);
+    std::printf("added %s\t%s\t%s\n", account.identifier.c_str(), type.c_str(),
+                account.username.c_str());
     if (!store.access(type))
-        std::printf("apps may not use %s accounts yet: vantle-accounts access %s grant\n", type.c_str(), type.c_str());
+        std::printf("apps may not use %s accounts yet: vantle-accounts access %s grant\n",
+                    type.c_str(), type.c_str());
     return 0;
 }
 
@@ -100,7 +106,8 @@ int main(int argc, char** argv) {
     const std::string& command = args[0];
     if (command == "list" && args.size() == 1) return list(store);
     if (command == "remove" && args.size() == 2) {
-        if (MaybeError error = store.removeAccount(args[1])) return fail("cannot remove the account", *error);
+        if (MaybeError error = store.removeAccount(args[1]))
+            return fail("cannot remove the account", *error);
         std::printf("removed %s\n", args[1].c_str());
         return 0;
     }
@@ -113,7 +120,8 @@ int main(int argc, char** argv) {
     }
     if (command == "add" && args.size() == 2 && net::AccountStore::isKnownType(args[1])) {
         Error error;
-        std::optional<PersonalizationSettings> settings = PersonalizationSettings::load(settingsFile, &error);
+        std::optional<PersonalizationSettings> settings =
+            PersonalizationSettings::load(settingsFile, &error);
         if (!settings) return fail("cannot read the settings", error);
         return add(store, *settings, args[1]);
     }

@@ -6,8 +6,8 @@
 #include <FakeWebIdentity.h>
 #include <Json.h>
 #include <Keychain.h>
-#include <ObjectStorageClient.h>
 #include <OAuth2.h>
+#include <ObjectStorageClient.h>
 #include <RunLoop.h>
 #include <S3rver.h>
 
@@ -29,7 +29,8 @@ public:
         };
     }
     std::tuple<Args...> run() {
-        while (this->calls() == 0) RunLoop::main().run();
+        while (this->calls() == 0)
+            RunLoop::main().run();
         return this->last();
     }
 };
@@ -66,7 +67,8 @@ protected:
         gmail->setAuthToken(mailGrant.accessToken);
     }
 
-    std::tuple<std::optional<Dictionary>, MaybeError> read(std::shared_ptr<VNBaseDataSource> source) {
+    std::tuple<std::optional<Dictionary>, MaybeError>
+    read(std::shared_ptr<VNBaseDataSource> source) {
         ContentsRecorder done;
         manager->readFrom(std::move(source), done.callback());
         auto outcome = done.run();
@@ -98,7 +100,9 @@ protected:
         configuration.secretAccessKey = S3rver::kSecretAccessKey;
         return net::ObjectStorageClient(configuration);
     }
-    std::string socialKey(const std::string& name) const { return CloudManager::objectKey("facebook", uid, name); }
+    std::string socialKey(const std::string& name) const {
+        return CloudManager::objectKey("facebook", uid, name);
+    }
     // s3rver deletes the keys of one request side by side and removes a
     // folder once it is empty, tripping over its own removal when two keys
     // share the folder; a file that stays keeps the folder.
@@ -111,10 +115,11 @@ protected:
     FakeTokenServer::Grant mailGrant = tokens.issueGrant();
     const std::string socialToken = issueSecret("fbtok-");
     const std::string uid = "100001";
-    FakeWebIdentity sts{{{kSocialRole, kSocialProvider}, {kMailRole, ""}},
-                        [this](const std::string& token) { return token == socialToken || tokens.isActive(token); },
-                        S3rver::kAccessKeyId,
-                        S3rver::kSecretAccessKey};
+    FakeWebIdentity sts{
+        {{kSocialRole, kSocialProvider}, {kMailRole, ""}},
+        [this](const std::string& token) { return token == socialToken || tokens.isActive(token); },
+        S3rver::kAccessKeyId,
+        S3rver::kSecretAccessKey};
     net::Keychain keychain{"system", home / "system" / "Keychain", net::Keychain::Backend::File};
     std::shared_ptr<net::AccountStore> store =
         std::make_shared<net::AccountStore>(home / "system" / "accounts.json", keychain);
@@ -131,7 +136,8 @@ TEST_F(BackupTest, WhatIsWrittenIsReadBackAndMerged) {
     ASSERT_FALSE(write(manager->facebookDataSource()));
     auto [contents, error] = read(manager->facebookDataSource());
     ASSERT_FALSE(error) << describeForLog(*error);
-    EXPECT_EQ(*contents, (Dictionary{{"achievements.json", Value(counts({{"com.vantle.event.sharedVantle", 3}}))},
+    EXPECT_EQ(*contents, (Dictionary{{"achievements.json",
+                                      Value(counts({{"com.vantle.event.sharedVantle", 3}}))},
                                      {"user_dictionary.json", Value(counts({{"ownword", 1}}))},
                                      {"auto_dictionary.json", Value(Dictionary{})},
                                      {"personalization.json", Value(Dictionary{})}}));
@@ -143,8 +149,10 @@ TEST_F(BackupTest, WhatIsWrittenIsReadBackAndMerged) {
                                                             {"com.vantle.event.earnedBadge", 4}}))},
                         {"user_dictionary.json", Value(counts({{"other", 1}}))}});
     manager->withTracker([](PersonalizationTracker& tracker) {
-        EXPECT_EQ(tracker.achievements(), counts({{"com.vantle.event.sharedVantle", 3}, {"com.vantle.event.earnedBadge", 4}}));
-        EXPECT_EQ(tracker.userDictionaryWords(), counts({{"ownword", 1}})) << "word lists are read, not merged";
+        EXPECT_EQ(tracker.achievements(), counts({{"com.vantle.event.sharedVantle", 3},
+                                                  {"com.vantle.event.earnedBadge", 4}}));
+        EXPECT_EQ(tracker.userDictionaryWords(), counts({{"ownword", 1}}))
+            << "word lists are read, not merged";
     });
 }
 
@@ -157,7 +165,8 @@ TEST_F(BackupTest, MissingFilesAreAbsentAndAnUndecodableOneIsLeftOut) {
     ASSERT_FALSE(error);
     EXPECT_EQ(*contents, (Dictionary{{"achievements.json", Value(counts({{"a", 1}}))}}));
     const std::vector<std::string> lines = LogCapture::lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "error personalization.backup: Error downloading user_dictionary.json"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "error personalization.backup: Error downloading user_dictionary.json"),
               lines.end());
 
     // Nothing readable at all: the error.
@@ -182,7 +191,8 @@ TEST_F(BackupTest, DeletingRemovesTheFourFiles) {
 
 TEST_F(BackupTest, TheMailIdentityIsWrittenAndDeletedButNotRead) {
     ASSERT_FALSE(write(gmail));
-    const std::string key = CloudManager::objectKey("google", tokens.options().userID, "achievements.json");
+    const std::string key =
+        CloudManager::objectKey("google", tokens.options().userID, "achievements.json");
     EXPECT_TRUE(direct().headObject(kBucket, key));
     auto [contents, error] = read(gmail);
     ASSERT_TRUE(error);
@@ -228,7 +238,8 @@ TEST_F(BackupTest, EveryFailureEndsOnceWithAnError) {
 }
 
 TEST_F(BackupTest, ReauthenticationRefillsTheMailSourceOrSaysWhyNot) {
-    net::OAuth2TokenStore earlier(net::Keychain::shared(), PersonalizationManager::kEarlierMailSignInItem);
+    net::OAuth2TokenStore earlier(net::Keychain::shared(),
+                                  PersonalizationManager::kEarlierMailSignInItem);
     net::OAuth2Authorization stored;
     stored.accessToken = mailGrant.accessToken;
     stored.userID = "7";

@@ -8,7 +8,8 @@ namespace {
 
 Dictionary counts(std::initializer_list<std::pair<const char*, int>> entries) {
     Dictionary out;
-    for (const auto& [word, n] : entries) out.emplace(word, Value(n));
+    for (const auto& [word, n] : entries)
+        out.emplace(word, Value(n));
     return out;
 }
 
@@ -21,10 +22,17 @@ TEST(PersonalizationTracker, CountsWordsAsWritten) {
         {"the cat and the hat", counts({{"the", 2}, {"cat", 1}, {"and", 1}, {"hat", 1}})},
         {"The the", counts({{"The", 1}, {"the", 1}})},
         {"... !? , ; -- \t\n ()", {}},
-        {"don't stop, I\u2019m here", counts({{"don't", 1}, {"stop", 1}, {"I\u2019m", 1}, {"here", 1}})},
-        {"room 101 holds 3.5 desks in 2015", counts({{"room", 1}, {"101", 1}, {"holds", 1}, {"3.5", 1},
-                                                       {"desks", 1}, {"in", 1}, {"2015", 1}})},
-        {"caf\u00e9 na\u00efve e-mail", counts({{"caf\u00e9", 1}, {"na\u00efve", 1}, {"e", 1}, {"mail", 1}})},
+        {"don't stop, I\u2019m here",
+         counts({{"don't", 1}, {"stop", 1}, {"I\u2019m", 1}, {"here", 1}})},
+        {"room 101 holds 3.5 desks in 2015", counts({{"room", 1},
+                                                     {"101", 1},
+                                                     {"holds", 1},
+                                                     {"3.5", 1},
+                                                     {"desks", 1},
+                                                     {"in", 1},
+                                                     {"2015", 1}})},
+        {"caf\u00e9 na\u00efve e-mail",
+         counts({{"caf\u00e9", 1}, {"na\u00efve", 1}, {"e", 1}, {"mail", 1}})},
         {"\U0001F44D \u2764\uFE0F :-)", {}},
         {"", {}},
     };

@@ -16,13 +16,15 @@ namespace {
 using Texts = KeywordsDataSource::Texts;
 using TextsRecorder = Recorder<std::optional<Texts>, MaybeError>;
 
-std::string sentMail(const std::string& from, int number, const std::string& contentType, const std::string& body) {
+std::string sentMail(const std::string& from, int number, const std::string& contentType,
+                     const std::string& body) {
     char date[64];
     // One mail a minute, in order, so that the newest has the highest number.
-    std::snprintf(date, sizeof date, "Mon, 1 Jan 2024 %02d:%02d:00 +0000", number / 60 % 24, number % 60);
+    std::snprintf(date, sizeof date, "Mon, 1 Jan 2024 %02d:%02d:00 +0000", number / 60 % 24,
+                  number % 60);
     return "From: Writer <" + from + ">\r\nTo: Friend <friend@example.test>\r\nSubject: Note " +
-           std::to_string(number) + "\r\nDate: " + date + "\r\nMIME-Version: 1.0\r\nContent-Type: " + contentType +
-           "\r\n\r\n" + body + "\r\n";
+           std::to_string(number) + "\r\nDate: " + date +
+           "\r\nMIME-Version: 1.0\r\nContent-Type: " + contentType + "\r\n\r\n" + body + "\r\n";
 }
 
 class GmailSourceTest : public PersonalizationTest {
@@ -31,11 +33,13 @@ protected:
         PersonalizationTest::SetUp();
         LogCapture::forbid(grant.accessToken);
     }
-    PersonalizationSettings settingsFor(std::uint16_t port, bool trustServer = true, int timeoutSeconds = 30) {
-        return writeSettings({{"GmailIMAPHost", Value("127.0.0.1")},
-                              {"GmailIMAPPort", Value(static_cast<int>(port))},
-                              {"GmailIMAPTimeoutSeconds", Value(timeoutSeconds)},
-                              {"CAFile", Value(trustServer ? dovecot.certificateFile().string() : std::string())}});
+    PersonalizationSettings settingsFor(std::uint16_t port, bool trustServer = true,
+                                        int timeoutSeconds = 30) {
+        return writeSettings(
+            {{"GmailIMAPHost", Value("127.0.0.1")},
+             {"GmailIMAPPort", Value(static_cast<int>(port))},
+             {"GmailIMAPTimeoutSeconds", Value(timeoutSeconds)},
+             {"CAFile", Value(trustServer ? dovecot.certificateFile().string() : std::string())}});
     }
     std::shared_ptr<GmailDataSource> signedInSource(const PersonalizationSettings& settings) {
         auto source = std::make_shared<GmailDataSource>(settings);
@@ -46,10 +50,12 @@ protected:
         source->setAuthToken(grant.accessToken);
         return source;
     }
-    std::pair<std::optional<Texts>, MaybeError> fetch(GmailDataSource& source, TextsRecorder& done) {
+    std::pair<std::optional<Texts>, MaybeError> fetch(GmailDataSource& source,
+                                                      TextsRecorder& done) {
         auto record = done.callback();
-        source.fetchSourceWithSuccess([record](Texts texts) { record(texts, std::nullopt); },
-                                      [record](const Error& error) { record(std::nullopt, error); });
+        source.fetchSourceWithSuccess(
+            [record](Texts texts) { record(texts, std::nullopt); },
+            [record](const Error& error) { record(std::nullopt, error); });
         EXPECT_TRUE(done.wait());
         auto [texts, error] = done.last();
         return {texts, error};
@@ -62,8 +68,9 @@ protected:
     }
     void saveNumbered(int count) {
         for (int i = 1; i <= count; ++i)
-            dovecot.save(user(), "Sent", sentMail(user(), i, "text/html; charset=utf-8",
-                                                  "<p>Number mail" + std::to_string(i) + " was sent.</p>"));
+            dovecot.save(user(), "Sent",
+                         sentMail(user(), i, "text/html; charset=utf-8",
+                                  "<p>Number mail" + std::to_string(i) + " was sent.</p>"));
     }
     std::string user() const { return tokens.options().userEmail; }
 
@@ -84,13 +91,15 @@ std::set<int> numbersIn(const Texts& texts) {
 
 std::set<int> range(int first, int last) {
     std::set<int> out;
-    for (int i = first; i <= last; ++i) out.insert(i);
+    for (int i = first; i <= last; ++i)
+        out.insert(i);
     return out;
 }
 
 TEST_F(GmailSourceTest, TheNewestHundredAndFiftySentMailsAreRead) {
     const PersonalizationSettings settings = settingsFor(dovecot.port());
-    dovecot.save(user(), "INBOX", sentMail("friend@example.test", 999, "text/plain", "Received mail999"));
+    dovecot.save(user(), "INBOX",
+                 sentMail("friend@example.test", 999, "text/plain", "Received mail999"));
     struct Case {
         int total;
         std::set<int> read;
@@ -99,8 +108,9 @@ TEST_F(GmailSourceTest, TheNewestHundredAndFiftySentMailsAreRead) {
     for (const Case& c : {Case{0, {}}, Case{40, range(1, 40)}, Case{160, range(11, 160)}}) {
         SCOPED_TRACE(c.total);
         for (int i = saved + 1; i <= c.total; ++i)
-            dovecot.save(user(), "Sent", sentMail(user(), i, "text/html; charset=utf-8",
-                                                  "<p>Number mail" + std::to_string(i) + " was sent.</p>"));
+            dovecot.save(user(), "Sent",
+                         sentMail(user(), i, "text/html; charset=utf-8",
+                                  "<p>Number mail" + std::to_string(i) + " was sent.</p>"));
         saved = c.total;
         auto source = signedInSource(settings);
         auto [texts, error] = fetch(*source);
@@ -108,7 +118,8 @@ TEST_F(GmailSourceTest, TheNewestHundredAndFiftySentMailsAreRead) {
         EXPECT_EQ(texts->size(), c.read.size());
         EXPECT_EQ(numbersIn(*texts), c.read);
         EXPECT_EQ(source->totalNumberOfSentMessages(), c.total);
-        EXPECT_EQ(source->imapMessagesFetchOp() != nullptr, c.total > 0) << "an empty folder lists nothing";
+        EXPECT_EQ(source->imapMessagesFetchOp() != nullptr, c.total > 0)
+            << "an empty folder lists nothing";
         EXPECT_FALSE(source->isRunningPersonalization());
     }
 }
@@ -119,15 +130,26 @@ TEST_F(GmailSourceTest, OnlyTheTextAReaderSeesCounts) {
                                              marker("imagecormorant")};
     dovecot.save(user(), "Sent",
                  sentMail(user(), 1, "text/html; charset=utf-8",
-                          "<html><head><style>." + hidden[3] + " { color: red }</style></head><body>"
-                          "<p>Visible words and <a href=\"https://" + hidden[1] + ".example.test/\">a link</a>.</p>"
-                          "<img src=\"https://" + hidden[4] + ".example.test/pixel.png\">"
-                          "<script>var " + hidden[2] + " = 1;</script>"
-                          "<blockquote>Someone else wrote " + hidden[0] + "</blockquote></body></html>"));
-    dovecot.save(user(), "Sent", sentMail(user(), 2, "text/plain; charset=utf-8", "Plainonly words here"));
+                          "<html><head><style>." + hidden[3] +
+                              " { color: red }</style></head><body>"
+                              "<p>Visible words and <a href=\"https://" +
+                              hidden[1] +
+                              ".example.test/\">a link</a>.</p>"
+                              "<img src=\"https://" +
+                              hidden[4] +
+                              ".example.test/pixel.png\">"
+                              "<script>var " +
+                              hidden[2] +
+                              " = 1;</script>"
+                              "<blockquote>Someone else wrote " +
+                              hidden[0] + "</blockquote></body></html>"));
     dovecot.save(user(), "Sent",
-                 sentMail(user(), 3, "text/plain; charset=iso-8859-1\r\nContent-Transfer-Encoding: quoted-printable",
-                          "Un caf=E9 cr=E8me"));
+                 sentMail(user(), 2, "text/plain; charset=utf-8", "Plainonly words here"));
+    dovecot.save(
+        user(), "Sent",
+        sentMail(user(), 3,
+                 "text/plain; charset=iso-8859-1\r\nContent-Transfer-Encoding: quoted-printable",
+                 "Un caf=E9 cr=E8me"));
 
     auto manager = makeManager(settingsFor(dovecot.port()));
     std::shared_ptr<GmailDataSource> source = manager->gmailDataSource();
@@ -139,10 +161,12 @@ TEST_F(GmailSourceTest, OnlyTheTextAReaderSeesCounts) {
     ASSERT_TRUE(done.wait());
     auto [words, error] = done.last();
     ASSERT_FALSE(error) << describeForLog(*error);
-    for (const char* seen : {"Visible", "link", "Plainonly", "caf\u00e9", "cr\u00e8me", "Subject", "Note"})
+    for (const char* seen :
+         {"Visible", "link", "Plainonly", "caf\u00e9", "cr\u00e8me", "Subject", "Note"})
         EXPECT_TRUE(words->count(seen)) << seen;
     for (const std::string& word : hidden)
-        for (const auto& [counted, n] : *words) EXPECT_EQ(counted.find(word), std::string::npos) << counted;
+        for (const auto& [counted, n] : *words)
+            EXPECT_EQ(counted.find(word), std::string::npos) << counted;
     EXPECT_EQ(wordList(VANTLE_DATA_SOURCE_GMAIL), words);
     EXPECT_EQ(counter(VANTLE_EVENT_PERSONALIZED_GOOGLE), 1);
 }
@@ -154,7 +178,8 @@ TEST_F(GmailSourceTest, AnUntrustedServerNeverSeesTheToken) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->domain, kMailErrorDomain);
     EXPECT_EQ(error->code, static_cast<std::int64_t>(MailErrorCode::Certificate));
-    EXPECT_EQ(tokens.introspectionCount(), 0) << "the token was sent before the certificate was checked";
+    EXPECT_EQ(tokens.introspectionCount(), 0)
+        << "the token was sent before the certificate was checked";
 }
 
 TEST_F(GmailSourceTest, ASilentServerTimesOut) {
@@ -201,7 +226,8 @@ TEST_F(GmailSourceTest, AResetDuringTheMailFetchImportsNothing) {
     source->setUsername(user());
     source->setAuthToken(grant.accessToken);
     FetchRecorder done;
-    const BackgroundTaskIdentifier task = manager->performFetchForDataSource(source, done.callback());
+    const BackgroundTaskIdentifier task =
+        manager->performFetchForDataSource(source, done.callback());
     source->setBtID(task);
     for (int i = 0; i < 2000 && !source->isRunningPersonalization(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -236,9 +262,11 @@ TEST_F(GmailSourceTest, AFetchNeedsAUserNameAndAToken) {
     }
     // Through the manager the raised exception still ends the fetch, once.
     FetchRecorder done;
-    const BackgroundTaskIdentifier task = manager->performFetchForDataSource(source, done.callback());
+    const BackgroundTaskIdentifier task =
+        manager->performFetchForDataSource(source, done.callback());
     ASSERT_TRUE(done.wait());
-    EXPECT_EQ(std::get<1>(done.last())->code, static_cast<std::int64_t>(PersonalizationErrorCode::SourceFailed));
+    EXPECT_EQ(std::get<1>(done.last())->code,
+              static_cast<std::int64_t>(PersonalizationErrorCode::SourceFailed));
     EXPECT_FALSE(BackgroundTasks::shared().isOpen(task));
 }
 

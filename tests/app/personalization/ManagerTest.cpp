@@ -19,7 +19,8 @@ public:
         setEventIdentifier(std::move(event));
     }
     ~FakeSource() override {
-        for (std::thread& t : threads_) t.join();
+        for (std::thread& t : threads_)
+            t.join();
     }
 
     bool isDataSourceAvailable() override { return true; }
@@ -32,7 +33,8 @@ public:
             failure(Error{"test.source", 42, "The source failed", {}});
             break;
         case Kind::Throws:
-            throw NamedException(kInternalInconsistencyException, "Username must be set before fetching source");
+            throw NamedException(kInternalInconsistencyException,
+                                 "Username must be set before fetching source");
         case Kind::Held: {
             std::lock_guard lock(mutex_);
             held_ = success;
@@ -93,15 +95,39 @@ TEST_F(ManagerTest, EachOutcomeEndsOnceWithTheRightFileCounterAndTask) {
     };
     const std::string marked = marker("zanzibarquill");
     const Case cases[] = {
-        {"texts", Kind::Texts, {"the cat", "the " + marked}, false, false,
-         counts({{"the", 2}, {"cat", 1}, {marked.c_str(), 1}}), 1, std::nullopt},
+        {"texts",
+         Kind::Texts,
+         {"the cat", "the " + marked},
+         false,
+         false,
+         counts({{"the", 2}, {"cat", 1}, {marked.c_str(), 1}}),
+         1,
+         std::nullopt},
         {"no texts", Kind::Texts, {}, false, false, Dictionary{}, 1, std::nullopt},
         {"a failing source", Kind::Failure, {}, false, false, earlier, 0, 42},
-        {"a source that cannot start", Kind::Throws, {}, false, false, earlier, 0,
+        {"a source that cannot start",
+         Kind::Throws,
+         {},
+         false,
+         false,
+         earlier,
+         0,
          static_cast<std::int64_t>(PersonalizationErrorCode::SourceFailed)},
-        {"an unwritable container", Kind::Texts, {"words " + marked}, true, false, earlier, 0,
+        {"an unwritable container",
+         Kind::Texts,
+         {"words " + marked},
+         true,
+         false,
+         earlier,
+         0,
          static_cast<std::int64_t>(PersonalizationErrorCode::ImportFailed)},
-        {"a reset during the fetch", Kind::Held, {"late " + marked}, false, true, earlier, 0,
+        {"a reset during the fetch",
+         Kind::Held,
+         {"late " + marked},
+         false,
+         true,
+         earlier,
+         0,
          static_cast<std::int64_t>(PersonalizationErrorCode::Cancelled)},
     };
     int row = 0;
@@ -109,10 +135,12 @@ TEST_F(ManagerTest, EachOutcomeEndsOnceWithTheRightFileCounterAndTask) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(plist::writeFile(Value(earlier), facebookList()));
         const std::string event = "com.vantle.event.test" + std::to_string(row++);
-        auto source = std::make_shared<FakeSource>(VANTLE_DATA_SOURCE_FACEBOOK, event, c.kind, c.texts);
+        auto source =
+            std::make_shared<FakeSource>(VANTLE_DATA_SOURCE_FACEBOOK, event, c.kind, c.texts);
         if (c.readOnly) AccessPolicy::setLevel(AccessLevel::ReadOnly);
         FetchRecorder done;
-        const BackgroundTaskIdentifier task = manager->performFetchForDataSource(source, done.callback());
+        const BackgroundTaskIdentifier task =
+            manager->performFetchForDataSource(source, done.callback());
         EXPECT_TRUE(BackgroundTasks::shared().isOpen(task) || done.calls() == 1);
         if (c.resetMidFetch) {
             source->waitUntilStarted();
@@ -141,7 +169,9 @@ TEST_F(ManagerTest, EachOutcomeEndsOnceWithTheRightFileCounterAndTask) {
     }
     const std::vector<std::string> lines = LogCapture::lines();
     EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& l) { return l.find("Successfully imported words") != std::string::npos; }),
+                           [](const std::string& l) {
+                               return l.find("Successfully imported words") != std::string::npos;
+                           }),
               lines.end())
         << "the log capture sees the manager's lines";
 }
@@ -150,13 +180,14 @@ TEST_F(ManagerTest, TwoFetchesAtOnceKeepTheirWordsApart) {
     using Kind = FakeSource::Kind;
     auto texts = [](const std::string& prefix) {
         KeywordsDataSource::Texts out;
-        for (int i = 0; i < 400; ++i) out.push_back(prefix + std::to_string(i) + " " + prefix + "shared");
+        for (int i = 0; i < 400; ++i)
+            out.push_back(prefix + std::to_string(i) + " " + prefix + "shared");
         return out;
     };
-    auto facebook = std::make_shared<FakeSource>(VANTLE_DATA_SOURCE_FACEBOOK, VANTLE_EVENT_PERSONALIZED_FACEBOOK,
-                                                 Kind::Held, texts("face"));
-    auto twitter = std::make_shared<FakeSource>(VANTLE_DATA_SOURCE_TWITTER, VANTLE_EVENT_PERSONALIZED_TWITTER,
-                                                Kind::Held, texts("bird"));
+    auto facebook = std::make_shared<FakeSource>(
+        VANTLE_DATA_SOURCE_FACEBOOK, VANTLE_EVENT_PERSONALIZED_FACEBOOK, Kind::Held, texts("face"));
+    auto twitter = std::make_shared<FakeSource>(
+        VANTLE_DATA_SOURCE_TWITTER, VANTLE_EVENT_PERSONALIZED_TWITTER, Kind::Held, texts("bird"));
     FetchRecorder facebookDone, twitterDone;
     manager->performFetchForDataSource(facebook, facebookDone.callback());
     manager->performFetchForDataSource(twitter, twitterDone.callback());
@@ -168,13 +199,15 @@ TEST_F(ManagerTest, TwoFetchesAtOnceKeepTheirWordsApart) {
     b.join();
     ASSERT_TRUE(facebookDone.wait() && twitterDone.wait());
 
-    for (auto [recorder, name, prefix] : {std::tuple{&facebookDone, VANTLE_DATA_SOURCE_FACEBOOK, "face"},
-                                          std::tuple{&twitterDone, VANTLE_DATA_SOURCE_TWITTER, "bird"}}) {
+    for (auto [recorder, name, prefix] :
+         {std::tuple{&facebookDone, VANTLE_DATA_SOURCE_FACEBOOK, "face"},
+          std::tuple{&twitterDone, VANTLE_DATA_SOURCE_TWITTER, "bird"}}) {
         SCOPED_TRACE(prefix);
         std::optional<Dictionary> list = wordList(name);
         ASSERT_TRUE(list);
         EXPECT_EQ(list->size(), 401u);
-        for (const auto& [word, count] : *list) EXPECT_EQ(word.rfind(prefix, 0), 0u) << word;
+        for (const auto& [word, count] : *list)
+            EXPECT_EQ(word.rfind(prefix, 0), 0u) << word;
         EXPECT_EQ(list->at(std::string(prefix) + "shared"), Value(400));
         EXPECT_EQ(std::get<0>(recorder->last()), list);
     }

@@ -80,7 +80,8 @@ protected:
         paths::provisionProcessFolders();
         std::filesystem::create_directories(bundle);
         for (const char* resource : {"badges.plist", "VantleContainer.json"})
-            std::filesystem::copy_file(std::filesystem::path(VANTLE_APP_RESOURCES) / resource, bundle / resource);
+            std::filesystem::copy_file(std::filesystem::path(VANTLE_APP_RESOURCES) / resource,
+                                       bundle / resource);
         paths::setBundleResourcesDirectory(bundle);
         AnalyticsSink::setShared(analytics);
         Clock::setCurrent(clock);
@@ -92,10 +93,11 @@ protected:
     // Writes the bundle's settings file: the repository's placeholders with
     // the test's own values over them.
     PersonalizationSettings writeSettings(const Dictionary& values) {
-        std::optional<Value> base =
-            plist::readFile(std::filesystem::path(VANTLE_APP_RESOURCES) / kPersonalizationSettingsFile);
+        std::optional<Value> base = plist::readFile(std::filesystem::path(VANTLE_APP_RESOURCES) /
+                                                    kPersonalizationSettingsFile);
         Dictionary merged = base && base->dictionary() ? *base->dictionary() : Dictionary{};
-        for (const auto& [key, value] : values) merged[key] = value;
+        for (const auto& [key, value] : values)
+            merged[key] = value;
         EXPECT_FALSE(plist::writeFile(Value(merged), bundle / kPersonalizationSettingsFile));
         std::optional<PersonalizationSettings> settings =
             PersonalizationSettings::load(bundle / kPersonalizationSettingsFile);
@@ -103,8 +105,9 @@ protected:
         return settings.value_or(PersonalizationSettings{});
     }
 
-    std::shared_ptr<PersonalizationManager> makeManager(const PersonalizationSettings& settings,
-                                                        std::shared_ptr<net::AccountStore> store = nullptr) {
+    std::shared_ptr<PersonalizationManager>
+    makeManager(const PersonalizationSettings& settings,
+                std::shared_ptr<net::AccountStore> store = nullptr) {
         auto manager = PersonalizationManager::create(settings, std::move(store));
         manager->setDictionaryManager(&dictionaryManager());
         return manager;
@@ -117,12 +120,15 @@ protected:
 
     // A source's word list as it is on disk; none when there is none.
     std::optional<Dictionary> wordList(const char* sourceName) {
-        std::optional<Value> stored = plist::readFile(VantleFileManager::sharedInstance().directoryURL() /
-                                                      VNDictionaryManager::filenameForSource(sourceName));
+        std::optional<Value> stored =
+            plist::readFile(VantleFileManager::sharedInstance().directoryURL() /
+                            VNDictionaryManager::filenameForSource(sourceName));
         if (!stored || !stored->dictionary()) return std::nullopt;
         return *stored->dictionary();
     }
-    std::int64_t counter(const char* name) { return EventManager::sharedManager().countForEventIdentifier(name); }
+    std::int64_t counter(const char* name) {
+        return EventManager::sharedManager().countForEventIdentifier(name);
+    }
 
     // Each word is forbidden in the log; the words of a mail or post.
     static std::string marker(const std::string& word) {
@@ -143,7 +149,8 @@ private:
 // {word: count} from a list of pairs, for expectations.
 inline Dictionary counts(std::initializer_list<std::pair<const char*, int>> entries) {
     Dictionary out;
-    for (const auto& [word, n] : entries) out.emplace(word, Value(n));
+    for (const auto& [word, n] : entries)
+        out.emplace(word, Value(n));
     return out;
 }
 

@@ -41,8 +41,9 @@ protected:
     std::pair<std::optional<Texts>, MaybeError> fetch(SocialDataSource& source) {
         TextsRecorder done;
         auto record = done.callback();
-        source.fetchSourceWithSuccess([record](Texts texts) { record(texts, std::nullopt); },
-                                      [record](const Error& error) { record(std::nullopt, error); });
+        source.fetchSourceWithSuccess(
+            [record](Texts texts) { record(texts, std::nullopt); },
+            [record](const Error& error) { record(std::nullopt, error); });
         EXPECT_TRUE(done.wait());
         auto [texts, error] = done.last();
         EXPECT_EQ(done.calls(), 1);
@@ -65,7 +66,8 @@ protected:
 TEST_F(SocialSourcesTest, TheMicroBlogReadsTheFirstAccountsOwnTimeline) {
     const auto first = microBlog.addAccount("first_writer", "11");
     const auto second = microBlog.addAccount("second_writer", "12");
-    microBlog.setTimeline("first_writer", 200, R"([{"text": ")" + marker("quokkablue") + R"( first"}])");
+    microBlog.setTimeline("first_writer", 200,
+                          R"([{"text": ")" + marker("quokkablue") + R"( first"}])");
     microBlog.setTimeline("second_writer", 200, R"([{"text": "second"}])");
     addAccount(net::kAccountTypeTwitter, "first_writer", "11", {first.token, first.tokenSecret});
     addAccount(net::kAccountTypeTwitter, "second_writer", "12", {second.token, second.tokenSecret});
@@ -103,7 +105,8 @@ TEST_F(SocialSourcesTest, AWrongConsumerSecretFailsTheSignature) {
 TEST_F(SocialSourcesTest, WithoutAnAccountOrAccessNothingIsSent) {
     auto facebook = std::make_shared<FacebookDataSource>(settings, store);
     auto twitter = std::make_shared<TwitterDataSource>(settings, store);
-    for (SocialDataSource* source : {static_cast<SocialDataSource*>(facebook.get()), static_cast<SocialDataSource*>(twitter.get())}) {
+    for (SocialDataSource* source : {static_cast<SocialDataSource*>(facebook.get()),
+                                     static_cast<SocialDataSource*>(twitter.get())}) {
         EXPECT_FALSE(source->isDataSourceAvailable());
         auto [texts, error] = fetch(*source);
         ASSERT_TRUE(error);
@@ -137,17 +140,19 @@ TEST_F(SocialSourcesTest, TheSocialNetworksAnswersAreReadWithoutTrust) {
     };
     const Case cases[] = {
         {"messages, one missing, one empty", 200,
-         R"({"data": [{"message": "hello there"}, {"id": "1"}, {"message": ""}]})", Texts{"hello there", ""}},
+         R"({"data": [{"message": "hello there"}, {"id": "1"}, {"message": ""}]})",
+         Texts{"hello there", ""}},
         {"messages that are no text, elements that are no object", 200,
-         R"({"data": [{"message": 5}, {"message": null}, "text", [1], {"message": "kept"}]})", Texts{"kept"}},
+         R"({"data": [{"message": 5}, {"message": null}, "text", [1], {"message": "kept"}]})",
+         Texts{"kept"}},
         {"an empty list", 200, R"({"data": []})", Texts{}},
         {"data that is no list", 200, R"({"data": {"message": "x"}})", Texts{}},
         {"no data", 200, R"({"paging": {}})", Texts{}},
         {"a list at the top", 200, R"([{"message": "x"}])", Texts{}},
         {"a server error", 500, R"({"error": {"message": "oops"}})", std::nullopt},
         {"a body that is no JSON", 200, "<html>maintenance</html>", std::nullopt},
-        {"an oversized body", 200, R"({"data": [{"message": ")" + std::string(5u << 20, 'a') + R"("}]})",
-         std::nullopt},
+        {"an oversized body", 200,
+         R"({"data": [{"message": ")" + std::string(5u << 20, 'a') + R"("}]})", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +179,8 @@ TEST_F(SocialSourcesTest, TheMicroBlogsAnswersAreReadWithoutTrust) {
         Texts texts;
     };
     const Case cases[] = {
-        {"posts with and without text", R"([{"text": "one"}, {"id": 2}, {"text": 3}, "four", {"text": "five"}])",
+        {"posts with and without text",
+         R"([{"text": "one"}, {"id": 2}, {"text": 3}, "four", {"text": "five"}])",
          Texts{"one", "five"}},
         {"an object at the top", R"({"errors": [{"message": "x"}]})", Texts{}},
     };
@@ -209,7 +215,8 @@ TEST_F(SocialSourcesTest, AFetchThroughTheManagerFillsTheSocialWordList) {
     FetchRecorder done;
     manager->performFetchForDataSource(manager->facebookDataSource(), done.callback());
     ASSERT_TRUE(done.wait());
-    const Dictionary expected = counts({{"The", 1}, {word.c_str(), 1}, {"and", 1}, {"the", 1}, {"hat", 1}});
+    const Dictionary expected =
+        counts({{"The", 1}, {word.c_str(), 1}, {"and", 1}, {"the", 1}, {"hat", 1}});
     EXPECT_EQ(std::get<0>(done.last()), expected);
     EXPECT_EQ(wordList(VANTLE_DATA_SOURCE_FACEBOOK), expected);
     EXPECT_EQ(counter(VANTLE_EVENT_PERSONALIZED_FACEBOOK), 1);

@@ -58,7 +58,8 @@ TEST(DispatchGroup, NotifyRunsOnceAfterTheLastLeave) {
     std::atomic<int> notified{0};
     std::promise<int> seen;
 
-    for (int i = 0; i < kPieces; ++i) group.enter();
+    for (int i = 0; i < kPieces; ++i)
+        group.enter();
     group.notify(queue, [&] {
         ++notified;
         seen.set_value(done.load());

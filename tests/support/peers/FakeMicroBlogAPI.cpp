@@ -22,7 +22,8 @@ std::map<std::string, std::string> protocolParameters(const std::string& header)
     if (header.rfind("OAuth ", 0) != 0) return out;
     std::size_t at = 6;
     while (at < header.size()) {
-        while (at < header.size() && (header[at] == ' ' || header[at] == ',')) ++at;
+        while (at < header.size() && (header[at] == ' ' || header[at] == ','))
+            ++at;
         const std::size_t eq = header.find('=', at);
         if (eq == std::string::npos || eq + 1 >= header.size() || header[eq + 1] != '"') break;
         const std::size_t close = header.find('"', eq + 2);
@@ -37,8 +38,8 @@ std::map<std::string, std::string> protocolParameters(const std::string& header)
 std::string hmacSha1Base64(const std::string& key, const std::string& text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned length = 0;
-    HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
-         text.size(), digest, &length);
+    HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest, &length);
     unsigned char encoded[64] = {0};
     const int n = EVP_EncodeBlock(encoded, digest, static_cast<int>(length));
     return std::string(reinterpret_cast<char*>(encoded), static_cast<std::size_t>(n));
@@ -61,9 +62,12 @@ FakeMicroBlogAPI::FakeMicroBlogAPI(std::string consumerKey, std::string consumer
     LogCapture::forbid(consumerSecret_);
     server().Get("/1.1/statuses/user_timeline.json",
                  [this](const httplib::Request& q, httplib::Response& r) { timeline(q, r); });
-    server().Post("/oauth/request_token", [this](const httplib::Request& q, httplib::Response& r) { requestToken(q, r); });
-    server().Get("/oauth/authorize", [this](const httplib::Request& q, httplib::Response& r) { authorize(q, r); });
-    server().Post("/oauth/access_token", [this](const httplib::Request& q, httplib::Response& r) { accessToken(q, r); });
+    server().Post("/oauth/request_token",
+                  [this](const httplib::Request& q, httplib::Response& r) { requestToken(q, r); });
+    server().Get("/oauth/authorize",
+                 [this](const httplib::Request& q, httplib::Response& r) { authorize(q, r); });
+    server().Post("/oauth/access_token",
+                  [this](const httplib::Request& q, httplib::Response& r) { accessToken(q, r); });
     start();
 }
 
@@ -71,7 +75,8 @@ FakeMicroBlogAPI::~FakeMicroBlogAPI() {
     stop();
 }
 
-FakeMicroBlogAPI::Account FakeMicroBlogAPI::addAccount(const std::string& screenName, const std::string& userID) {
+FakeMicroBlogAPI::Account FakeMicroBlogAPI::addAccount(const std::string& screenName,
+                                                       const std::string& userID) {
     std::lock_guard lock(mutex_);
     Account account{screenName, userID, issueSecret(userID + "-"), issueSecret("ts-")};
     accounts_[account.token] = account;
@@ -96,8 +101,9 @@ std::vector<FakeMicroBlogAPI::Seen> FakeMicroBlogAPI::requests() const {
 
 // Called with the lock held. `secrets` maps the tokens this step accepts to
 // their secrets.
-FakeMicroBlogAPI::Check FakeMicroBlogAPI::verify(const httplib::Request& request, bool needsToken,
-                                                 const std::map<std::string, std::string>& secrets) {
+FakeMicroBlogAPI::Check
+FakeMicroBlogAPI::verify(const httplib::Request& request, bool needsToken,
+                         const std::map<std::string, std::string>& secrets) {
     Check check;
     check.oauth = protocolParameters(request.get_header_value("Authorization"));
     const auto& oauth = check.oauth;
@@ -106,8 +112,10 @@ FakeMicroBlogAPI::Check FakeMicroBlogAPI::verify(const httplib::Request& request
         return it == oauth.end() ? std::string() : it->second;
     };
     if (get("oauth_consumer_key") != consumerKey_) return check.refusal = "consumer key", check;
-    if (get("oauth_signature_method") != "HMAC-SHA1") return check.refusal = "signature method", check;
-    if (get("oauth_nonce").empty() || get("oauth_timestamp").empty()) return check.refusal = "nonce", check;
+    if (get("oauth_signature_method") != "HMAC-SHA1")
+        return check.refusal = "signature method", check;
+    if (get("oauth_nonce").empty() || get("oauth_timestamp").empty())
+        return check.refusal = "nonce", check;
     std::string tokenSecret;
     if (needsToken) {
         auto it = secrets.find(get("oauth_token"));
@@ -117,13 +125,18 @@ FakeMicroBlogAPI::Check FakeMicroBlogAPI::verify(const httplib::Request& request
 
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const auto& [name, value] : oauth)
-        if (name != "oauth_signature") pairs.emplace_back(rfc3986Encode(name), rfc3986Encode(value));
-    for (const auto& [name, value] : request.params) pairs.emplace_back(rfc3986Encode(name), rfc3986Encode(value));
+        if (name != "oauth_signature")
+            pairs.emplace_back(rfc3986Encode(name), rfc3986Encode(value));
+    for (const auto& [name, value] : request.params)
+        pairs.emplace_back(rfc3986Encode(name), rfc3986Encode(value));
     std::sort(pairs.begin(), pairs.end());
     std::string normalized;
-    for (const auto& [name, value] : pairs) normalized += (normalized.empty() ? "" : "&") + name + "=" + value;
-    const std::string base = request.method + "&" + rfc3986Encode(url(request.path)) + "&" + rfc3986Encode(normalized);
-    const std::string expected = hmacSha1Base64(rfc3986Encode(consumerSecret_) + "&" + rfc3986Encode(tokenSecret), base);
+    for (const auto& [name, value] : pairs)
+        normalized += (normalized.empty() ? "" : "&") + name + "=" + value;
+    const std::string base =
+        request.method + "&" + rfc3986Encode(url(request.path)) + "&" + rfc3986Encode(normalized);
+    const std::string expected =
+        hmacSha1Base64(rfc3986Encode(consumerSecret_) + "&" + rfc3986Encode(tokenSecret), base);
     if (expected != get("oauth_signature")) return check.refusal = "signature", check;
     if (!nonces_.insert(get("oauth_nonce")).second) return check.refusal = "nonce reused", check;
     check.ok = true;
@@ -133,15 +146,22 @@ FakeMicroBlogAPI::Check FakeMicroBlogAPI::verify(const httplib::Request& request
 void FakeMicroBlogAPI::timeline(const httplib::Request& request, httplib::Response& response) {
     std::lock_guard lock(mutex_);
     std::map<std::string, std::string> secrets;
-    for (const auto& [token, account] : accounts_) secrets[token] = account.tokenSecret;
+    for (const auto& [token, account] : accounts_)
+        secrets[token] = account.tokenSecret;
     const Check check = verify(request, true, secrets);
-    Seen seen{request.path, check.ok, check.refusal, param(request, "screen_name"), param(request, "count"),
-              param(request, "trim_user"), param(request, "exclude_replies")};
+    Seen seen{request.path,
+              check.ok,
+              check.refusal,
+              param(request, "screen_name"),
+              param(request, "count"),
+              param(request, "trim_user"),
+              param(request, "exclude_replies")};
     seen_.push_back(seen);
     if (!check.ok) {
         response.status = 401;
-        response.set_content(R"({"errors": [{"code": 32, "message": "Could not authenticate you."}]})",
-                             "application/json");
+        response.set_content(
+            R"({"errors": [{"code": 32, "message": "Could not authenticate you."}]})",
+            "application/json");
         return;
     }
     auto it = timelines_.find(seen.screenName);
@@ -154,7 +174,8 @@ void FakeMicroBlogAPI::requestToken(const httplib::Request& request, httplib::Re
     const Check check = verify(request, false, {});
     seen_.push_back(Seen{request.path, check.ok, check.refusal, {}, {}, {}, {}});
     const auto callback = check.oauth.find("oauth_callback");
-    if (!check.ok || callback == check.oauth.end() || callback->second.rfind("http://127.0.0.1:", 0) != 0) {
+    if (!check.ok || callback == check.oauth.end() ||
+        callback->second.rfind("http://127.0.0.1:", 0) != 0) {
         response.status = 401;
         return;
     }
@@ -176,7 +197,8 @@ void FakeMicroBlogAPI::authorize(const httplib::Request& request, httplib::Respo
     const std::string callback = it->second;
     it->second = issueSecret("vf-");
     response.status = 302;
-    response.set_header("Location", callback + (callback.find('?') == std::string::npos ? "?" : "&") +
+    response.set_header("Location", callback +
+                                        (callback.find('?') == std::string::npos ? "?" : "&") +
                                         "oauth_token=" + rfc3986Encode(token) +
                                         "&oauth_verifier=" + rfc3986Encode(it->second));
 }
@@ -193,9 +215,11 @@ void FakeMicroBlogAPI::accessToken(const httplib::Request& request, httplib::Res
     }
     requestTokens_.erase(token);
     verifiers_.erase(token);
-    Account account{consentingName_, consentingID_, issueSecret(consentingID_ + "-"), issueSecret("ts-")};
+    Account account{consentingName_, consentingID_, issueSecret(consentingID_ + "-"),
+                    issueSecret("ts-")};
     accounts_[account.token] = account;
-    answerForm(response, "oauth_token=" + account.token + "&oauth_token_secret=" + account.tokenSecret +
+    answerForm(response, "oauth_token=" + account.token +
+                             "&oauth_token_secret=" + account.tokenSecret +
                              "&user_id=" + account.userID + "&screen_name=" + account.screenName);
 }
 

@@ -48,7 +48,8 @@ public:
 
 private:
     struct Check;
-    Check verify(const httplib::Request& request, bool needsToken, const std::map<std::string, std::string>& secrets);
+    Check verify(const httplib::Request& request, bool needsToken,
+                 const std::map<std::string, std::string>& secrets);
     void timeline(const httplib::Request& request, httplib::Response& response);
     void requestToken(const httplib::Request& request, httplib::Response& response);
     void authorize(const httplib::Request& request, httplib::Response& response);
@@ -57,9 +58,9 @@ private:
     std::string consumerKey_;
     std::string consumerSecret_;
     mutable std::mutex mutex_;
-    std::map<std::string, Account> accounts_;           // by access token
-    std::map<std::string, std::string> requestTokens_;  // request token → its secret
-    std::map<std::string, std::string> verifiers_;      // request token → verifier
+    std::map<std::string, Account> accounts_;          // by access token
+    std::map<std::string, std::string> requestTokens_; // request token → its secret
+    std::map<std::string, std::string> verifiers_;     // request token → verifier
     std::map<std::string, std::pair<int, std::string>> timelines_;
     std::set<std::string> nonces_;
     std::string consentingName_ = "consenting_writer";

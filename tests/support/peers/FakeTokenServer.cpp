@@ -25,11 +25,16 @@ FakeTokenServer::FakeTokenServer() : FakeTokenServer(Options{}) {}
 
 FakeTokenServer::FakeTokenServer(Options options) : options_(std::move(options)) {
     LogCapture::forbid(options_.clientSecret);
-    server().Get("/authorize", [this](const httplib::Request& q, httplib::Response& r) { authorize(q, r); });
-    server().Post("/token", [this](const httplib::Request& q, httplib::Response& r) { token(q, r); });
-    server().Get("/userinfo", [this](const httplib::Request& q, httplib::Response& r) { userInfo(q, r); });
-    server().Post("/revoke", [this](const httplib::Request& q, httplib::Response& r) { revoke(q, r); });
-    server().Post("/introspect", [this](const httplib::Request& q, httplib::Response& r) { introspect(q, r); });
+    server().Get("/authorize",
+                 [this](const httplib::Request& q, httplib::Response& r) { authorize(q, r); });
+    server().Post("/token",
+                  [this](const httplib::Request& q, httplib::Response& r) { token(q, r); });
+    server().Get("/userinfo",
+                 [this](const httplib::Request& q, httplib::Response& r) { userInfo(q, r); });
+    server().Post("/revoke",
+                  [this](const httplib::Request& q, httplib::Response& r) { revoke(q, r); });
+    server().Post("/introspect",
+                  [this](const httplib::Request& q, httplib::Response& r) { introspect(q, r); });
     start();
 }
 
@@ -98,10 +103,12 @@ std::string FakeTokenServer::bearerOf(const httplib::Request& request) const {
 void FakeTokenServer::authorize(const httplib::Request& request, httplib::Response& response) {
     std::lock_guard lock(mutex_);
     const std::string redirectURI = param(request, "redirect_uri");
-    if (param(request, "client_id") != options_.clientID) return refuse(response, 400, "invalid_client", "client");
+    if (param(request, "client_id") != options_.clientID)
+        return refuse(response, 400, "invalid_client", "client");
     if (redirectURI.rfind("http://127.0.0.1:", 0) != 0)
         return refuse(response, 400, "invalid_request", "redirect uri");
-    if (param(request, "response_type") != "code" || param(request, "code_challenge_method") != "S256" ||
+    if (param(request, "response_type") != "code" ||
+        param(request, "code_challenge_method") != "S256" ||
         param(request, "code_challenge").empty() || param(request, "state").empty())
         return refuse(response, 400, "invalid_request", "parameters");
     const std::string state = returnedState_.value_or(param(request, "state"));
@@ -121,7 +128,8 @@ void FakeTokenServer::token(const httplib::Request& request, httplib::Response& 
     std::lock_guard lock(mutex_);
     const std::string grantType = param(request, "grant_type");
     grantTypes_.push_back(grantType);
-    if (param(request, "client_id") != options_.clientID || param(request, "client_secret") != options_.clientSecret)
+    if (param(request, "client_id") != options_.clientID ||
+        param(request, "client_secret") != options_.clientSecret)
         return refuse(response, 401, "invalid_client", "client secret");
     if (grantType == "authorization_code") {
         auto it = codes_.find(param(request, "code"));
@@ -141,7 +149,8 @@ void FakeTokenServer::token(const httplib::Request& request, httplib::Response& 
     }
     if (grantType == "refresh_token") {
         const std::string refresh = param(request, "refresh_token");
-        if (!refreshTokens_.count(refresh)) return refuse(response, 400, "invalid_grant", "refresh token");
+        if (!refreshTokens_.count(refresh))
+            return refuse(response, 400, "invalid_grant", "refresh token");
         const std::string access = issueSecret("at-");
         accessToRefresh_[access] = refresh;
         return answerJson(response, 200,
@@ -154,7 +163,8 @@ void FakeTokenServer::token(const httplib::Request& request, httplib::Response& 
 
 void FakeTokenServer::userInfo(const httplib::Request& request, httplib::Response& response) {
     std::lock_guard lock(mutex_);
-    if (!accessToRefresh_.count(bearerOf(request))) return refuse(response, 401, "invalid_token", "userinfo token");
+    if (!accessToRefresh_.count(bearerOf(request)))
+        return refuse(response, 401, "invalid_token", "userinfo token");
     Dictionary user{{options_.userIDField, Value(options_.userID)}};
     if (!omitEmail_) user.emplace(options_.userEmailField, Value(options_.userEmail));
     answerJson(response, 200, Value(std::move(user)));
@@ -162,7 +172,8 @@ void FakeTokenServer::userInfo(const httplib::Request& request, httplib::Respons
 
 void FakeTokenServer::revoke(const httplib::Request& request, httplib::Response& response) {
     std::lock_guard lock(mutex_);
-    if (param(request, "client_id") != options_.clientID || param(request, "client_secret") != options_.clientSecret)
+    if (param(request, "client_id") != options_.clientID ||
+        param(request, "client_secret") != options_.clientSecret)
         return refuse(response, 401, "invalid_client", "revoke client");
     const std::string token = param(request, "token");
     if (refreshTokens_.erase(token)) {
@@ -184,9 +195,10 @@ void FakeTokenServer::introspect(const httplib::Request& request, httplib::Respo
     ++introspections_;
     std::lock_guard lock(mutex_);
     const bool active = accessToRefresh_.count(param(request, "token")) > 0;
-    answerJson(response, 200,
-               active ? Value(Dictionary{{"active", Value(true)}, {"email", Value(options_.userEmail)}})
-                      : Value(Dictionary{{"active", Value(false)}}));
+    answerJson(
+        response, 200,
+        active ? Value(Dictionary{{"active", Value(true)}, {"email", Value(options_.userEmail)}})
+               : Value(Dictionary{{"active", Value(false)}}));
 }
 
 } // namespace vantle::test

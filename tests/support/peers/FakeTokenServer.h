@@ -73,7 +73,8 @@ private:
     void userInfo(const httplib::Request& request, httplib::Response& response);
     void revoke(const httplib::Request& request, httplib::Response& response);
     void introspect(const httplib::Request& request, httplib::Response& response);
-    void refuse(httplib::Response& response, int status, const std::string& error, const std::string& why);
+    void refuse(httplib::Response& response, int status, const std::string& error,
+                const std::string& why);
     Grant issueGrantLocked();
     std::string bearerOf(const httplib::Request& request) const;
 
@@ -81,7 +82,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Code> codes_;
     std::map<std::string, std::string> accessToRefresh_; // live access tokens
-    std::set<std::string> refreshTokens_;                 // live refresh tokens
+    std::set<std::string> refreshTokens_;                // live refresh tokens
     std::set<std::string> revoked_;
     std::optional<std::string> returnedState_;
     bool omitEmail_ = false;

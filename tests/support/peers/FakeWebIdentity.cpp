@@ -12,8 +12,8 @@ std::string param(const httplib::Request& request, const char* name) {
 
 } // namespace
 
-FakeWebIdentity::FakeWebIdentity(std::vector<Role> roles, TokenCheck issued, std::string accessKeyId,
-                                 std::string secretAccessKey)
+FakeWebIdentity::FakeWebIdentity(std::vector<Role> roles, TokenCheck issued,
+                                 std::string accessKeyId, std::string secretAccessKey)
     : roles_(std::move(roles)), issued_(std::move(issued)), accessKeyId_(std::move(accessKeyId)),
       secretAccessKey_(std::move(secretAccessKey)) {
     server().Post("/", [this](const httplib::Request& request, httplib::Response& response) {
@@ -21,14 +21,17 @@ FakeWebIdentity::FakeWebIdentity(std::vector<Role> roles, TokenCheck issued, std
         auto refuse = [&](const std::string& why) {
             refusals_.push_back(why);
             response.status = 403;
-            response.set_content("<ErrorResponse><Error><Type>Sender</Type><Code>AccessDenied</Code>"
-                                 "<Message>Not authorized to perform sts:AssumeRoleWithWebIdentity</Message>"
-                                 "</Error></ErrorResponse>",
-                                 "text/xml");
+            response.set_content(
+                "<ErrorResponse><Error><Type>Sender</Type><Code>AccessDenied</Code>"
+                "<Message>Not authorized to perform sts:AssumeRoleWithWebIdentity</Message>"
+                "</Error></ErrorResponse>",
+                "text/xml");
         };
-        if (request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0)
+        if (request.get_header_value("Content-Type")
+                .rfind("application/x-www-form-urlencoded", 0) != 0)
             return refuse("content type");
-        if (param(request, "Action") != "AssumeRoleWithWebIdentity" || param(request, "Version") != "2011-06-15")
+        if (param(request, "Action") != "AssumeRoleWithWebIdentity" ||
+            param(request, "Version") != "2011-06-15")
             return refuse("action");
         const Role* role = nullptr;
         for (const Role& candidate : roles_)
@@ -40,10 +43,12 @@ FakeWebIdentity::FakeWebIdentity(std::vector<Role> roles, TokenCheck issued, std
         const std::string session = issueSecret("st-");
         sessionTokens_.push_back(session);
         response.set_content(
-            "<AssumeRoleWithWebIdentityResponse xmlns=\"https://sts.amazonaws.com/doc/2011-06-15/\">"
-            "<AssumeRoleWithWebIdentityResult><Credentials><SessionToken>" + session +
-                "</SessionToken><SecretAccessKey>" + secretAccessKey_ +
-                "</SecretAccessKey><Expiration>2099-01-01T00:00:00Z</Expiration><AccessKeyId>" + accessKeyId_ +
+            "<AssumeRoleWithWebIdentityResponse "
+            "xmlns=\"https://sts.amazonaws.com/doc/2011-06-15/\">"
+            "<AssumeRoleWithWebIdentityResult><Credentials><SessionToken>" +
+                session + "</SessionToken><SecretAccessKey>" + secretAccessKey_ +
+                "</SecretAccessKey><Expiration>2099-01-01T00:00:00Z</Expiration><AccessKeyId>" +
+                accessKeyId_ +
                 "</AccessKeyId></Credentials></AssumeRoleWithWebIdentityResult>"
                 "</AssumeRoleWithWebIdentityResponse>",
             "text/xml");

@@ -54,8 +54,10 @@ std::string pkceChallengeOf(const std::string& verifier) {
     unsigned char encoded[64] = {0};
     const int n = EVP_EncodeBlock(encoded, digest, static_cast<int>(length));
     std::string out(reinterpret_cast<char*>(encoded), static_cast<std::size_t>(n));
-    for (char& c : out) c = c == '+' ? '-' : c == '/' ? '_' : c;
-    while (!out.empty() && out.back() == '=') out.pop_back();
+    for (char& c : out)
+        c = c == '+' ? '-' : c == '/' ? '_' : c;
+    while (!out.empty() && out.back() == '=')
+        out.pop_back();
     return out;
 }
 

@@ -30,8 +30,8 @@ class Listener : public ::testing::EmptyTestEventListener {
         setLogLevel(LogLevel::Debug);
         setLogSink([](LogLevel level, std::string_view category, std::string_view message) {
             std::lock_guard lock(state().mutex);
-            state().lines.push_back(std::string(logLevelName(level)) + " " + std::string(category) + ": " +
-                                    std::string(message));
+            state().lines.push_back(std::string(logLevelName(level)) + " " + std::string(category) +
+                                    ": " + std::string(message));
         });
     }
     void OnTestEnd(const ::testing::TestInfo&) override {

@@ -28,7 +28,8 @@ protected:
     void SetUp() override {
         ::setenv("VANTLE_HOME", home.path().c_str(), 1);
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        std::optional<Value> base = plist::readFile(std::filesystem::path(VANTLE_APP_RESOURCES) / "Personalization.plist");
+        std::optional<Value> base =
+            plist::readFile(std::filesystem::path(VANTLE_APP_RESOURCES) / "Personalization.plist");
         ASSERT_TRUE(base && base->dictionary());
         Dictionary settings = *base->dictionary();
         settings["Browser"] = Value("curl -s -L -o /dev/null");
@@ -50,7 +51,8 @@ protected:
         Subprocess tool(VANTLE_ACCOUNTS_TOOL, arguments);
         ToolRun result;
         while (std::optional<std::string> line = tool.readLine()) {
-            EXPECT_TRUE(LogCapture::leaksIn(*line).empty()) << "the tool printed a secret: " << *line;
+            EXPECT_TRUE(LogCapture::leaksIn(*line).empty())
+                << "the tool printed a secret: " << *line;
             result.lines.push_back(*line);
         }
         result.status = tool.wait();
@@ -85,13 +87,15 @@ TEST_F(AccountsToolTest, ASocialNetworkAccountIsAddedThroughTheBrowser) {
     std::optional<net::AccountCredential> credential = store.credentialForAccount(accounts[0]);
     ASSERT_TRUE(credential);
     EXPECT_TRUE(tokens.isActive(credential->oauthToken));
-    EXPECT_EQ(added.lines.back(), "apps may not use facebook accounts yet: vantle-accounts access facebook grant");
+    EXPECT_EQ(added.lines.back(),
+              "apps may not use facebook accounts yet: vantle-accounts access facebook grant");
 
     EXPECT_EQ(run({"access", "facebook", "grant"}).status, 0);
     ToolRun listed = run({"list"});
-    EXPECT_EQ(listed.lines, (std::vector<std::string>{
-                                accounts[0].identifier + "\tfacebook\twriter@example.test\tuid 100001",
-                                "access facebook: granted", "access twitter: not decided"}));
+    EXPECT_EQ(listed.lines,
+              (std::vector<std::string>{
+                  accounts[0].identifier + "\tfacebook\twriter@example.test\tuid 100001",
+                  "access facebook: granted", "access twitter: not decided"}));
 
     EXPECT_EQ(run({"remove", accounts[0].identifier}).status, 0);
     EXPECT_TRUE(store.accounts().empty());
@@ -107,13 +111,15 @@ TEST_F(AccountsToolTest, AMicroBlogAccountSignsInWithOAuth1AndItsTokensWork) {
     EXPECT_EQ(accounts[0].username, "tool_writer");
     EXPECT_EQ(accounts[0].uid(), "9001");
 
-    net::SocialRequest request(net::SocialServiceType::Twitter, "GET", microBlog.url("/1.1/statuses/user_timeline.json"),
+    net::SocialRequest request(net::SocialServiceType::Twitter, "GET",
+                               microBlog.url("/1.1/statuses/user_timeline.json"),
                                {{"screen_name", "tool_writer"}});
     request.setAccount(accounts[0], *store.credentialForAccount(accounts[0]));
     request.setConsumer({"tool-consumer", consumerSecret});
     EXPECT_EQ(net::HttpClient().perform(*request.preparedURLRequest()).response.status, 200);
     std::vector<std::string> steps;
-    for (const auto& seen : microBlog.requests()) steps.push_back(seen.path + (seen.accepted ? "" : " " + seen.refusal));
+    for (const auto& seen : microBlog.requests())
+        steps.push_back(seen.path + (seen.accepted ? "" : " " + seen.refusal));
     EXPECT_EQ(steps, (std::vector<std::string>{"/oauth/request_token", "/oauth/access_token",
                                                "/1.1/statuses/user_timeline.json"}));
 }

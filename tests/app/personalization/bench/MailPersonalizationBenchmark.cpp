@@ -34,7 +34,8 @@ constexpr int kMails = 160;
 
 // A vocabulary of made-up words, so that the count depends on the mails only.
 std::string word(int n) {
-    static const char* syllables[] = {"ka", "lo", "mi", "ser", "tu", "van", "de", "rin", "po", "la", "sho", "ne"};
+    static const char* syllables[] = {"ka", "lo",  "mi", "ser", "tu",  "van",
+                                      "de", "rin", "po", "la",  "sho", "ne"};
     std::string out;
     for (int i = 0; i < 3; ++i) {
         out += syllables[n % 12];
@@ -45,15 +46,21 @@ std::string word(int n) {
 
 std::string mail(const std::string& user, int number) {
     std::string body;
-    for (int w = 0; w < 80; ++w) body += word((number * 37 + w * w) % 1500) + (w % 15 == 14 ? ". " : " ");
+    for (int w = 0; w < 80; ++w)
+        body += word((number * 37 + w * w) % 1500) + (w % 15 == 14 ? ". " : " ");
     char date[64];
-    std::snprintf(date, sizeof date, "Mon, 1 Jan 2024 %02d:%02d:00 +0000", number / 60 % 24, number % 60);
-    return "From: Writer <" + user + ">\r\nTo: Friend <friend@example.test>\r\nSubject: Note " + std::to_string(number) +
-           "\r\nDate: " + date +
+    std::snprintf(date, sizeof date, "Mon, 1 Jan 2024 %02d:%02d:00 +0000", number / 60 % 24,
+                  number % 60);
+    return "From: Writer <" + user + ">\r\nTo: Friend <friend@example.test>\r\nSubject: Note " +
+           std::to_string(number) + "\r\nDate: " + date +
            "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/alternative; boundary=b\r\n\r\n"
-           "--b\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + body +
-           "\r\n--b\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<html><head><style>p{margin:0}</style></head>"
-           "<body><p>" + body + "</p><blockquote>quoted words of someone else</blockquote></body></html>\r\n--b--\r\n";
+           "--b\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
+           body +
+           "\r\n--b\r\nContent-Type: text/html; "
+           "charset=utf-8\r\n\r\n<html><head><style>p{margin:0}</style></head>"
+           "<body><p>" +
+           body +
+           "</p><blockquote>quoted words of someone else</blockquote></body></html>\r\n--b--\r\n";
 }
 
 } // namespace
@@ -69,7 +76,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path bundle = home / "bundle";
     std::filesystem::create_directories(bundle);
     for (const char* resource : {"badges.plist", "VantleContainer.json"})
-        std::filesystem::copy_file(std::filesystem::path(VANTLE_APP_RESOURCES) / resource, bundle / resource);
+        std::filesystem::copy_file(std::filesystem::path(VANTLE_APP_RESOURCES) / resource,
+                                   bundle / resource);
     paths::setBundleResourcesDirectory(bundle);
     AnalyticsSink::setShared(std::make_shared<RecordingAnalyticsSink>());
     CoreDataStack::setShared(std::make_shared<CoreDataStack>(CoreDataStackOptions{}));
@@ -79,7 +87,8 @@ int main(int argc, char** argv) {
     test::DovecotServer dovecot(test::DovecotServer::Options{tokens.introspectionURL()});
     const std::string user = tokens.options().userEmail;
     std::printf("seeding %d sent mails...\n", kMails);
-    for (int i = 1; i <= kMails; ++i) dovecot.save(user, "Sent", mail(user, i));
+    for (int i = 1; i <= kMails; ++i)
+        dovecot.save(user, "Sent", mail(user, i));
 
     PersonalizationSettings settings;
     settings.gmailIMAPHost = "127.0.0.1";
@@ -97,11 +106,13 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         std::promise<std::pair<std::optional<Dictionary>, MaybeError>> done;
         const auto start = std::chrono::steady_clock::now();
-        manager->performFetchForDataSource(source, [&](const std::optional<Dictionary>& counted, const MaybeError& error) {
-            done.set_value({counted, error});
-        });
+        manager->performFetchForDataSource(
+            source, [&](const std::optional<Dictionary>& counted, const MaybeError& error) {
+                done.set_value({counted, error});
+            });
         auto [counted, error] = done.get_future().get();
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (error) {
             std::fprintf(stderr, "the fetch failed: %s\n", error->description.c_str());
             return 1;
@@ -109,8 +120,9 @@ int main(int argc, char** argv) {
         distinct = counted->size();
     }
     std::sort(seconds.begin(), seconds.end());
-    std::printf("%d runs of a %u-mail fetch: median %.3f s, fastest %.3f s, slowest %.3f s; %zu distinct words\n",
-                runs, GmailDataSource::kMaximumMessages, seconds[seconds.size() / 2], seconds.front(), seconds.back(),
-                distinct);
+    std::printf("%d runs of a %u-mail fetch: median %.3f s, fastest %.3f s, slowest %.3f s; %zu "
+                "distinct words\n",
+                runs, GmailDataSource::kMaximumMessages, seconds[seconds.size() / 2],
+                seconds.front(), seconds.back(), distinct);
     return 0;
 }

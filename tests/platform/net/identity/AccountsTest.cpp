@@ -66,7 +66,8 @@ TEST_F(AccountsTest, AccountsKeepTheirOrderAndTheirTokensStayOutOfTheFile) {
 
 TEST_F(AccountsTest, AccessIsTheUsersDecisionPerType) {
     add(kAccountTypeTwitter, "writer", "1", {"t", "s"});
-    EXPECT_EQ(askAccess(kAccountTypeTwitter), std::make_pair(false, MaybeError{})) << "undecided is no grant";
+    EXPECT_EQ(askAccess(kAccountTypeTwitter), std::make_pair(false, MaybeError{}))
+        << "undecided is no grant";
     ASSERT_FALSE(store.setAccess(kAccountTypeTwitter, true));
     ASSERT_FALSE(store.setAccess(kAccountTypeFacebook, false));
     EXPECT_EQ(askAccess(kAccountTypeTwitter), std::make_pair(true, MaybeError{}));
@@ -77,8 +78,8 @@ TEST_F(AccountsTest, AccessIsTheUsersDecisionPerType) {
     other.write("accounts.json", "{not json");
     AccountStore broken(other / "accounts.json", keychain);
     std::promise<MaybeError> answer;
-    broken.requestAccessToAccountsWithType(kAccountTypeTwitter, {},
-                                           [&](bool, const MaybeError& error) { answer.set_value(error); });
+    broken.requestAccessToAccountsWithType(
+        kAccountTypeTwitter, {}, [&](bool, const MaybeError& error) { answer.set_value(error); });
     MaybeError error = answer.get_future().get();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, static_cast<std::int64_t>(AccountsErrorCode::Unreadable));
@@ -109,7 +110,8 @@ TEST_F(AccountsTest, MicroBlogRequestsAreSignedAndNeverReplayed) {
     HttpClient http;
 
     auto request = [&](const std::string& consumerSecret) {
-        SocialRequest r(SocialServiceType::Twitter, "GET", api.url("/1.1/statuses/user_timeline.json"),
+        SocialRequest r(SocialServiceType::Twitter, "GET",
+                        api.url("/1.1/statuses/user_timeline.json"),
                         {{"screen_name", "writer"}, {"count", "150"}, {"note", "a b&c=d/é"}});
         r.setAccount(account, *store.credentialForAccount(account));
         r.setConsumer({"consumer-key", consumerSecret});
@@ -121,7 +123,8 @@ TEST_F(AccountsTest, MicroBlogRequestsAreSignedAndNeverReplayed) {
     EXPECT_EQ(http.perform(request("another-secret")).response.status, 401);
 
     std::vector<std::string> outcomes;
-    for (const auto& seen : api.requests()) outcomes.push_back(seen.accepted ? "accepted" : seen.refusal);
+    for (const auto& seen : api.requests())
+        outcomes.push_back(seen.accepted ? "accepted" : seen.refusal);
     EXPECT_EQ(outcomes, (std::vector<std::string>{"accepted", "nonce reused", "signature"}));
 }
 

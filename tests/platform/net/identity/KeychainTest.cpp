@@ -80,8 +80,8 @@ TEST(Keychain, WithoutASessionBusTheProbeChoosesFiles) {
 TEST(Keychain, AnUnlockedSecretServiceIsUsed) {
     TempDir home;
     const std::string secret = test::issueSecret("kc-");
-    const std::string script =
-        "printf vantle-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 && exec \"$0\" \"$1\"";
+    const std::string script = "printf vantle-test | gnome-keyring-daemon --unlock "
+                               "--components=secrets >/dev/null 2>&1 && exec \"$0\" \"$1\"";
     ::setenv("HOME", home.path().c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", home.path().c_str(), 1);
@@ -89,10 +89,11 @@ TEST(Keychain, AnUnlockedSecretServiceIsUsed) {
     test::Subprocess child("/usr/bin/dbus-run-session",
                            {"--", "/bin/sh", "-c", script, VANTLE_KEYCHAIN_PEER, secret});
     std::vector<std::string> lines;
-    while (std::optional<std::string> line = child.readLine()) lines.push_back(*line);
+    while (std::optional<std::string> line = child.readLine())
+        lines.push_back(*line);
     EXPECT_EQ(child.wait(), 0);
-    EXPECT_EQ(lines, (std::vector<std::string>{"backend secret-service", "read same", "folder absent",
-                                               "after removal gone"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"backend secret-service", "read same",
+                                               "folder absent", "after removal gone"}));
 }
 
 } // namespace

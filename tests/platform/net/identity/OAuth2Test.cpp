@@ -65,7 +65,8 @@ TEST_F(OAuth2Test, AnAnswerThatDoesNotBelongToThisSignInIsRefused) {
     const Case cases[] = {
         {"another sign-in's state", [](FakeTokenServer& s) { s.setReturnedState("forged-state"); },
          "the state does not match"},
-        {"the user said no", [](FakeTokenServer& s) { s.setDenyConsent(true); }, "the service said access_denied"},
+        {"the user said no", [](FakeTokenServer& s) { s.setDenyConsent(true); },
+         "the service said access_denied"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,11 +89,13 @@ TEST_F(OAuth2Test, TheServerChecksTheVerifierAndUsesACodeOnce) {
     const OAuth2Client::Pkce pkce = OAuth2Client::makePkce();
     const std::string redirect = "http://127.0.0.1:9/callback";
     HttpRequest authorize;
-    authorize.url = OAuth2Client(configuration()).authorizationRequestURL(redirect, "s", pkce.challenge);
+    authorize.url =
+        OAuth2Client(configuration()).authorizationRequestURL(redirect, "s", pkce.challenge);
     HttpResult consent = http.perform(authorize);
     ASSERT_EQ(consent.response.status, 302);
     const std::string location = consent.response.header("Location").value_or("");
-    const std::string code = fieldValue(parseForm(location.substr(location.find('?') + 1)), "code").value_or("");
+    const std::string code =
+        fieldValue(parseForm(location.substr(location.find('?') + 1)), "code").value_or("");
     ASSERT_FALSE(code.empty());
 
     auto exchange = [&](const std::string& verifier) {
@@ -100,9 +103,12 @@ TEST_F(OAuth2Test, TheServerChecksTheVerifierAndUsesACodeOnce) {
         post.method = "POST";
         post.url = server.tokenURL();
         post.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
-        post.body = formEncode({{"grant_type", "authorization_code"}, {"code", code}, {"redirect_uri", redirect},
+        post.body = formEncode({{"grant_type", "authorization_code"},
+                                {"code", code},
+                                {"redirect_uri", redirect},
                                 {"client_id", server.options().clientID},
-                                {"client_secret", server.options().clientSecret}, {"code_verifier", verifier}});
+                                {"client_secret", server.options().clientSecret},
+                                {"code_verifier", verifier}});
         return http.perform(post).response.status;
     };
     EXPECT_EQ(exchange(OAuth2Client::makePkce().verifier), 400);
@@ -174,11 +180,13 @@ TEST_F(OAuth2Test, TheBrowserGetsTheWholeURLAsOneArgument) {
     ASSERT_TRUE(OAuth2Client(configuration).signIn());
     std::ifstream in(record);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind(server.authorizationURL() + "?response_type=code&client_id=", 0), 0u);
     EXPECT_NE(lines[0].find("&code_challenge_method=S256"), std::string::npos);
-    EXPECT_NE(lines[0].find("&scope=https%3A%2F%2Fmail.example.test%2F%20openid%20email"), std::string::npos);
+    EXPECT_NE(lines[0].find("&scope=https%3A%2F%2Fmail.example.test%2F%20openid%20email"),
+              std::string::npos);
 }
 
 TEST_F(OAuth2Test, ASignInEndsAtItsTimeLimitOrWhenCancelled) {

@@ -25,11 +25,12 @@ protected:
 
     test::FakeObjectStore store;
     const std::string issued = test::issueSecret("id-");
-    test::FakeWebIdentity sts{{{"arn:aws:iam::000000000000:role/social", "graph.social.example.test"},
-                               {"arn:aws:iam::000000000000:role/mail", ""}},
-                              [this](const std::string& token) { return token == issued; },
-                              store.credentials().accessKeyId,
-                              store.credentials().secretAccessKey};
+    test::FakeWebIdentity sts{
+        {{"arn:aws:iam::000000000000:role/social", "graph.social.example.test"},
+         {"arn:aws:iam::000000000000:role/mail", ""}},
+        [this](const std::string& token) { return token == issued; },
+        store.credentials().accessKeyId,
+        store.credentials().secretAccessKey};
     HttpClient http;
 };
 
@@ -77,11 +78,12 @@ TEST_F(WebIdentityTest, RefusalsAndUnreadableAnswersAreErrors) {
         EXPECT_EQ(sts.refusals().back(), c.refusal);
         EXPECT_TRUE(test::LogCapture::leaksIn(*result.error).empty());
     }
-    for (const char* answer :
-         {"", "not xml", "<AssumeRoleWithWebIdentityResponse/>",
-          "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><AssumeRoleWithWebIdentityResponse>"
-          "<AccessKeyId>&e;</AccessKeyId><SecretAccessKey>s</SecretAccessKey><SessionToken>t</SessionToken>"
-          "</AssumeRoleWithWebIdentityResponse>"}) {
+    for (const char* answer : {"", "not xml", "<AssumeRoleWithWebIdentityResponse/>",
+                               "<!DOCTYPE x [<!ENTITY e SYSTEM "
+                               "\"file:///etc/passwd\">]><AssumeRoleWithWebIdentityResponse>"
+                               "<AccessKeyId>&e;</AccessKeyId><SecretAccessKey>s</"
+                               "SecretAccessKey><SessionToken>t</SessionToken>"
+                               "</AssumeRoleWithWebIdentityResponse>"}) {
         SCOPED_TRACE(answer);
         EXPECT_FALSE(parseWebIdentityAnswer(answer));
     }

@@ -13,8 +13,9 @@ int main(int argc, char** argv) {
     if (argc != 2) return 2;
     vantle::Bundle::setMainIdentifier("com.morravine.Vantle");
     vantle::net::Keychain& keychain = vantle::net::Keychain::shared();
-    std::printf("backend %s\n",
-                keychain.backend() == vantle::net::Keychain::Backend::SecretService ? "secret-service" : "file");
+    std::printf("backend %s\n", keychain.backend() == vantle::net::Keychain::Backend::SecretService
+                                    ? "secret-service"
+                                    : "file");
     const std::string item = "com.vantle.test.item";
     if (vantle::MaybeError error = keychain.setItem(item, argv[1])) {
         std::printf("store failed: %s\n", error->description.c_str());
