@@ -190,6 +190,20 @@ TEST_F(GmailSourceTest, ASilentServerTimesOut) {
     EXPECT_EQ(error->code, static_cast<std::int64_t>(MailErrorCode::Timeout));
 }
 
+TEST_F(GmailSourceTest, AnAccountWithoutASentFolderFailsTheFetch) {
+    DovecotServer::Options options{tokens.introspectionURL()};
+    options.markSentFolder = false;
+    DovecotServer unmarked(options);
+    unmarked.save(user(), "Sent", sentMail(user(), 1, "text/plain", "Unmarked mail1"));
+    PersonalizationSettings settings = settingsFor(unmarked.port());
+    settings.caFile = unmarked.certificateFile();
+    auto source = signedInSource(settings);
+    auto [texts, error] = fetch(*source);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, static_cast<std::int64_t>(PersonalizationErrorCode::NoSentFolder));
+    EXPECT_FALSE(source->isRunningPersonalization());
+}
+
 TEST_F(GmailSourceTest, ARefusedTokenFailsTheFetch) {
     saveNumbered(1);
     auto source = signedInSource(settingsFor(dovecot.port()));
