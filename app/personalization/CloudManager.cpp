@@ -103,14 +103,17 @@ CloudManager::Context::identityFor(const std::shared_ptr<VNBaseDataSource>& sour
     return identity;
 }
 
-std::optional<net::ObjectStorageClient> CloudManager::Context::clientFor(const Identity& identity,
-                                                                         Error& error) const {
+std::optional<CloudManager::Session>
+CloudManager::Context::open(const std::shared_ptr<VNBaseDataSource>& source, bool forFetch,
+                            Error& error) const {
+    std::optional<Identity> identity = identityFor(source, forFetch, error);
+    if (!identity) return std::nullopt;
     net::WebIdentityRequest request;
     request.endpoint = settings.backupTokenServiceURL;
-    request.roleArn = identity.roleArn;
+    request.roleArn = identity->roleArn;
     request.roleSessionName = kRoleSessionName;
-    request.webIdentityToken = identity.token;
-    request.providerId = identity.providerId;
+    request.webIdentityToken = identity->token;
+    request.providerId = identity->providerId;
     request.timeout = settings.requestTimeout;
     request.caFile = settings.caFile;
     net::NetResult<net::TemporaryCredentials> credentials =
@@ -128,7 +131,19 @@ std::optional<net::ObjectStorageClient> CloudManager::Context::clientFor(const I
     configuration.sessionToken = credentials.value->sessionToken;
     configuration.caFile = settings.caFile;
     configuration.requestTimeout = settings.requestTimeout;
-    return net::ObjectStorageClient(configuration);
+    return Session{*identity, net::ObjectStorageClient(configuration)};
+}
+
+void CloudManager::runWithSession(std::shared_ptr<VNBaseDataSource> source,
+                                  DoneCompletion completion, Work work) {
+    queue_->async([context = context_, source, completion, work] {
+        Error error;
+        std::optional<Session> session = context->open(source, false, error);
+        const MaybeError outcome = session ? work(*context, *session) : MaybeError(error);
+        context->finish([completion, outcome] {
+            if (completion) completion(!outcome, outcome);
+        });
+    });
 }
 
 void CloudManager::fetchCloudContentsForDataSource(std::shared_ptr<VNBaseDataSource> source,
@@ -140,10 +155,8 @@ void CloudManager::fetchCloudContentsForDataSource(std::shared_ptr<VNBaseDataSou
             });
         };
         Error error;
-        std::optional<Identity> identity = context->identityFor(source, true, error);
-        std::optional<net::ObjectStorageClient> client =
-            identity ? context->clientFor(*identity, error) : std::nullopt;
-        if (!client) return done(std::nullopt, error);
+        std::optional<Session> session = context->open(source, true, error);
+        if (!session) return done(std::nullopt, error);
 
         DownloadFolder folder;
         Dictionary merged;
@@ -151,9 +164,8 @@ void CloudManager::fetchCloudContentsForDataSource(std::shared_ptr<VNBaseDataSou
         std::size_t failed = 0;
         for (const std::string& name : filenames()) {
             const std::filesystem::path file = folder.path() / name;
-            net::StorageResult<net::ObjectHead> got = client->getObject(
-                context->settings.backupBucket,
-                objectKey(identity->provider, identity->userIdentifier, name), file);
+            net::StorageResult<net::ObjectHead> got =
+                session->client.getObject(context->settings.backupBucket, session->key(name), file);
             std::optional<Value> decoded;
             if (got) {
                 std::optional<std::string> bytes = fs::readFile(file);
@@ -182,56 +194,37 @@ void CloudManager::fetchCloudContentsForDataSource(std::shared_ptr<VNBaseDataSou
 
 void CloudManager::saveCloudContents(Dictionary contents, std::shared_ptr<VNBaseDataSource> source,
                                      DoneCompletion completion) {
-    queue_->async([context = context_, contents = std::move(contents), source, completion] {
-        auto done = [&](MaybeError error) {
-            context->finish([completion, error] {
-                if (completion) completion(!error, error);
-            });
-        };
-        Error error;
-        std::optional<Identity> identity = context->identityFor(source, false, error);
-        std::optional<net::ObjectStorageClient> client =
-            identity ? context->clientFor(*identity, error) : std::nullopt;
-        if (!client) return done(error);
-        MaybeError firstError;
-        for (const auto& [name, dictionary] : contents) {
-            if (!paths::isPlainName(name)) {
-                if (!firstError)
-                    firstError = personalizationError(PersonalizationErrorCode::BadIdentity,
-                                                      "A backup file name is not plain");
-                continue;
-            }
-            const std::string bytes = json::serialize(dictionary);
-            net::StorageResult<net::ObjectHead> put =
-                client->putObject(context->settings.backupBucket,
-                                  objectKey(identity->provider, identity->userIdentifier, name),
-                                  bytes, "application/json");
-            if (!put && !firstError) firstError = put.error;
-        }
-        done(firstError);
-    });
+    runWithSession(std::move(source), std::move(completion),
+                   [contents = std::move(contents)](const Context& context, Session& session) {
+                       MaybeError firstError;
+                       for (const auto& [name, dictionary] : contents) {
+                           if (!paths::isPlainName(name)) {
+                               if (!firstError)
+                                   firstError =
+                                       personalizationError(PersonalizationErrorCode::BadIdentity,
+                                                            "A backup file name is not plain");
+                               continue;
+                           }
+                           net::StorageResult<net::ObjectHead> put = session.client.putObject(
+                               context.settings.backupBucket, session.key(name),
+                               json::serialize(dictionary), "application/json");
+                           if (!put && !firstError) firstError = put.error;
+                       }
+                       return firstError;
+                   });
 }
 
 void CloudManager::deleteCloudContentsForDataSource(std::shared_ptr<VNBaseDataSource> source,
                                                     DoneCompletion completion) {
-    queue_->async([context = context_, source, completion] {
-        auto done = [&](MaybeError error) {
-            context->finish([completion, error] {
-                if (completion) completion(!error, error);
-            });
-        };
-        Error error;
-        std::optional<Identity> identity = context->identityFor(source, false, error);
-        std::optional<net::ObjectStorageClient> client =
-            identity ? context->clientFor(*identity, error) : std::nullopt;
-        if (!client) return done(error);
-        std::vector<std::string> keys;
-        for (const std::string& name : filenames())
-            keys.push_back(objectKey(identity->provider, identity->userIdentifier, name));
-        net::StorageResult<std::vector<std::string>> deleted =
-            client->deleteObjects(context->settings.backupBucket, keys);
-        done(deleted ? MaybeError{} : deleted.error);
-    });
+    runWithSession(std::move(source), std::move(completion),
+                   [](const Context& context, Session& session) -> MaybeError {
+                       std::vector<std::string> keys;
+                       for (const std::string& name : filenames())
+                           keys.push_back(session.key(name));
+                       net::StorageResult<std::vector<std::string>> deleted =
+                           session.client.deleteObjects(context.settings.backupBucket, keys);
+                       return deleted ? MaybeError{} : deleted.error;
+                   });
 }
 
 } // namespace vantle

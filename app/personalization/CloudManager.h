@@ -65,16 +65,28 @@ private:
         std::string roleArn;
         std::string providerId;
     };
+    // An identity with a client on its fresh credentials.
+    struct Session {
+        Identity identity;
+        net::ObjectStorageClient client;
+        std::string key(const std::string& filename) const {
+            return objectKey(identity.provider, identity.userIdentifier, filename);
+        }
+    };
     // What the queued work needs; it outlives the manager when it must.
     struct Context {
         PersonalizationSettings settings;
         RunLoop* loop;
         std::optional<Identity> identityFor(const std::shared_ptr<VNBaseDataSource>& source,
                                             bool forFetch, Error& error) const;
-        std::optional<net::ObjectStorageClient> clientFor(const Identity& identity,
-                                                          Error& error) const;
+        std::optional<Session> open(const std::shared_ptr<VNBaseDataSource>& source, bool forFetch,
+                                    Error& error) const;
         void finish(std::function<void()> completion) const { loop->post(std::move(completion)); }
     };
+    using Work = std::function<MaybeError(const Context& context, Session& session)>;
+    // Opens a session on the queue, runs the work and posts its end.
+    void runWithSession(std::shared_ptr<VNBaseDataSource> source, DoneCompletion completion,
+                        Work work);
 
     std::shared_ptr<const Context> context_;
     std::shared_ptr<SerialQueue> queue_;

@@ -16,25 +16,11 @@ Dictionary FacebookDataSource::requestAccessOptions() const {
 }
 
 KeywordsDataSource::Texts FacebookDataSource::textsOfAnswer(const Value& answer) {
-    Texts texts;
-    const Value* data = answer.find("data");
-    if (!data || !data->array()) return texts;
-    texts.reserve(data->array()->size());
-    for (const Value& status : *data->array()) {
-        const Value* message = status.find("message");
-        if (message && message->string()) texts.push_back(*message->string());
-    }
-    return texts;
+    return textsOfElements(answer.find("data"), "message");
 }
 
 void FacebookDataSource::fetchSourceWithSuccess(Success success, Failure failure) {
-    performRequestWithSuccess(
-        [success](const Value& answer) {
-            if (success) success(textsOfAnswer(answer));
-        },
-        [failure](const Error& error) {
-            if (failure) failure(error);
-        });
+    fetchTexts(std::move(success), std::move(failure), &textsOfAnswer);
 }
 
 } // namespace vantle

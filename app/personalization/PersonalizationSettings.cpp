@@ -106,8 +106,23 @@ PersonalizationSettings PersonalizationSettings::fromBundle() {
     return PersonalizationSettings{};
 }
 
+namespace {
+
+// What every browser sign-in shares: the browser, its time limit, the
+// request timeout and the CA file.
+template <class Configuration> Configuration browserSignIn(const PersonalizationSettings& s) {
+    Configuration c;
+    c.browserCommand = s.browserCommand;
+    c.signInTimeLimit = s.signInTimeLimit;
+    c.requestTimeout = s.requestTimeout;
+    c.caFile = s.caFile;
+    return c;
+}
+
+} // namespace
+
 net::OAuth2Configuration PersonalizationSettings::gmailSignIn() const {
-    net::OAuth2Configuration c;
+    auto c = browserSignIn<net::OAuth2Configuration>(*this);
     c.authorizationURL = gmailAuthorizationURL;
     c.tokenURL = gmailTokenURL;
     c.userInfoURL = gmailUserInfoURL;
@@ -115,38 +130,28 @@ net::OAuth2Configuration PersonalizationSettings::gmailSignIn() const {
     c.clientID = gmailClientID;
     c.clientSecret = gmailClientSecret;
     c.scope = gmailScope;
-    c.browserCommand = browserCommand;
-    c.signInTimeLimit = signInTimeLimit;
-    c.requestTimeout = requestTimeout;
-    c.caFile = caFile;
     return c;
 }
 
 net::OAuth2Configuration PersonalizationSettings::facebookSignIn() const {
-    net::OAuth2Configuration c = gmailSignIn();
+    auto c = browserSignIn<net::OAuth2Configuration>(*this);
     c.authorizationURL = facebookAuthorizationURL;
     c.tokenURL = facebookTokenURL;
     c.userInfoURL = facebookUserInfoURL;
-    c.revocationURL.clear();
     c.clientID = facebookAppID;
     c.clientSecret = facebookClientSecret;
     c.scope = facebookScope;
     c.userIDField = "id";
-    c.userEmailField = "email";
     return c;
 }
 
 net::OAuth1Configuration PersonalizationSettings::twitterSignIn() const {
-    net::OAuth1Configuration c;
+    auto c = browserSignIn<net::OAuth1Configuration>(*this);
     c.requestTokenURL = twitterRequestTokenURL;
     c.authorizeURL = twitterAuthorizeURL;
     c.accessTokenURL = twitterAccessTokenURL;
     c.consumerKey = twitterConsumerKey;
     c.consumerSecret = twitterConsumerSecret;
-    c.browserCommand = browserCommand;
-    c.signInTimeLimit = signInTimeLimit;
-    c.requestTimeout = requestTimeout;
-    c.caFile = caFile;
     return c;
 }
 

@@ -154,6 +154,29 @@ void SocialDataSource::performRequestWithSuccess(RequestSuccess success, Request
         });
 }
 
+void SocialDataSource::fetchTexts(Success success, Failure failure,
+                                  Texts (*read)(const Value& answer)) {
+    performRequestWithSuccess(
+        [success, read](const Value& answer) {
+            if (success) success(read(answer));
+        },
+        [failure](const Error& error) {
+            if (failure) failure(error);
+        });
+}
+
+KeywordsDataSource::Texts SocialDataSource::textsOfElements(const Value* list,
+                                                            std::string_view key) {
+    Texts texts;
+    if (!list || !list->array()) return texts;
+    texts.reserve(list->array()->size());
+    for (const Value& element : *list->array()) {
+        const Value* text = element.find(key);
+        if (text && text->string()) texts.push_back(*text->string());
+    }
+    return texts;
+}
+
 void SocialDataSource::cancelFetch() {
     std::lock_guard lock(mutex_);
     for (const auto& cancellation : running_)

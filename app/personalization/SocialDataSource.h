@@ -69,6 +69,13 @@ public:
 protected:
     const PersonalizationSettings& settings() const { return settings_; }
 
+    // The request, its answer turned into texts by `read`.
+    void fetchTexts(Success success, Failure failure, Texts (*read)(const Value& answer));
+    // The text under `key` of every element of the list; elements that are
+    // no object, or whose value there is no text, are skipped. None for
+    // anything that is no list.
+    static Texts textsOfElements(const Value* list, std::string_view key);
+
 private:
     PersonalizationSettings settings_;
     mutable std::mutex mutex_;

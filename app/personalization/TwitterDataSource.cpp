@@ -15,24 +15,11 @@ net::FormFields TwitterDataSource::requestParameters() const {
 }
 
 KeywordsDataSource::Texts TwitterDataSource::textsOfAnswer(const Value& answer) {
-    Texts texts;
-    if (!answer.array()) return texts;
-    texts.reserve(answer.array()->size());
-    for (const Value& post : *answer.array()) {
-        const Value* text = post.find("text");
-        if (text && text->string()) texts.push_back(*text->string());
-    }
-    return texts;
+    return textsOfElements(&answer, "text");
 }
 
 void TwitterDataSource::fetchSourceWithSuccess(Success success, Failure failure) {
-    performRequestWithSuccess(
-        [success](const Value& answer) {
-            if (success) success(textsOfAnswer(answer));
-        },
-        [failure](const Error& error) {
-            if (failure) failure(error);
-        });
+    fetchTexts(std::move(success), std::move(failure), &textsOfAnswer);
 }
 
 } // namespace vantle

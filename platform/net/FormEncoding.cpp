@@ -12,13 +12,6 @@ namespace vantle::net {
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -51,20 +44,15 @@ std::string formEncode(const FormFields& fields) {
 }
 
 std::string percentDecode(std::string_view text, bool plusIsSpace) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+' && plusIsSpace) {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
+    std::string spaced(text);
+    // Before the escapes are read, so that an escaped plus stays a plus.
+    if (plusIsSpace) std::replace(spaced.begin(), spaced.end(), '+', ' ');
+    int length = 0;
+    char* decoded =
+        curl_easy_unescape(nullptr, spaced.data(), static_cast<int>(spaced.size()), &length);
+    if (!decoded) return spaced;
+    std::string out(decoded, static_cast<std::size_t>(length));
+    curl_free(decoded);
     return out;
 }
 

@@ -13,9 +13,6 @@
 namespace vantle::test {
 namespace {
 
-using Texts = KeywordsDataSource::Texts;
-using TextsRecorder = Recorder<std::optional<Texts>, MaybeError>;
-
 std::string sentMail(const std::string& from, int number, const std::string& contentType,
                      const std::string& body) {
     char date[64];
@@ -49,22 +46,6 @@ protected:
         source->setUsername(user());
         source->setAuthToken(grant.accessToken);
         return source;
-    }
-    std::pair<std::optional<Texts>, MaybeError> fetch(GmailDataSource& source,
-                                                      TextsRecorder& done) {
-        auto record = done.callback();
-        source.fetchSourceWithSuccess(
-            [record](Texts texts) { record(texts, std::nullopt); },
-            [record](const Error& error) { record(std::nullopt, error); });
-        EXPECT_TRUE(done.wait());
-        auto [texts, error] = done.last();
-        return {texts, error};
-    }
-    std::pair<std::optional<Texts>, MaybeError> fetch(GmailDataSource& source) {
-        TextsRecorder done;
-        auto outcome = fetch(source, done);
-        EXPECT_EQ(done.calls(), 1);
-        return outcome;
     }
     void saveNumbered(int count) {
         for (int i = 1; i <= count; ++i)
@@ -113,7 +94,7 @@ TEST_F(GmailSourceTest, TheNewestHundredAndFiftySentMailsAreRead) {
                                   "<p>Number mail" + std::to_string(i) + " was sent.</p>"));
         saved = c.total;
         auto source = signedInSource(settings);
-        auto [texts, error] = fetch(*source);
+        auto [texts, error] = fetchTexts(*source);
         ASSERT_FALSE(error) << describeForLog(*error);
         EXPECT_EQ(texts->size(), c.read.size());
         EXPECT_EQ(numbersIn(*texts), c.read);
@@ -174,7 +155,7 @@ TEST_F(GmailSourceTest, OnlyTheTextAReaderSeesCounts) {
 TEST_F(GmailSourceTest, AnUntrustedServerNeverSeesTheToken) {
     saveNumbered(1);
     auto source = signedInSource(settingsFor(dovecot.port(), false));
-    auto [texts, error] = fetch(*source);
+    auto [texts, error] = fetchTexts(*source);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->domain, kMailErrorDomain);
     EXPECT_EQ(error->code, static_cast<std::int64_t>(MailErrorCode::Certificate));
@@ -185,7 +166,7 @@ TEST_F(GmailSourceTest, AnUntrustedServerNeverSeesTheToken) {
 TEST_F(GmailSourceTest, ASilentServerTimesOut) {
     SilentServer silent;
     auto source = signedInSource(settingsFor(silent.port(), true, 1));
-    auto [texts, error] = fetch(*source);
+    auto [texts, error] = fetchTexts(*source);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, static_cast<std::int64_t>(MailErrorCode::Timeout));
 }
@@ -198,7 +179,7 @@ TEST_F(GmailSourceTest, AnAccountWithoutASentFolderFailsTheFetch) {
     PersonalizationSettings settings = settingsFor(unmarked.port());
     settings.caFile = unmarked.certificateFile();
     auto source = signedInSource(settings);
-    auto [texts, error] = fetch(*source);
+    auto [texts, error] = fetchTexts(*source);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, static_cast<std::int64_t>(PersonalizationErrorCode::NoSentFolder));
     EXPECT_FALSE(source->isRunningPersonalization());
@@ -208,7 +189,7 @@ TEST_F(GmailSourceTest, ARefusedTokenFailsTheFetch) {
     saveNumbered(1);
     auto source = signedInSource(settingsFor(dovecot.port()));
     source->setAuthToken("at-not-issued");
-    auto [texts, error] = fetch(*source);
+    auto [texts, error] = fetchTexts(*source);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, static_cast<std::int64_t>(MailErrorCode::Authentication));
 }

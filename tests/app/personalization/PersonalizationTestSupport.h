@@ -5,6 +5,8 @@
 // app's one word-list manager, recording analytics and a virtual clock —
 // all set up before any shared service is first used.
 
+#include "../badges/BadgesTestSupport.h"
+
 #include <PersonalizationManager.h>
 #include <PersonalizationSettings.h>
 
@@ -68,26 +70,40 @@ private:
 };
 
 using FetchRecorder = Recorder<std::optional<Dictionary>, MaybeError>;
+using Texts = KeywordsDataSource::Texts;
+using TextsRecorder = Recorder<std::optional<Texts>, MaybeError>;
 
-class PersonalizationTest : public ::testing::Test {
+// Starts the source's fetch and waits for its one end; an error it ends
+// with holds no forbidden text.
+inline std::pair<std::optional<Texts>, MaybeError> fetchTexts(KeywordsDataSource& source,
+                                                              TextsRecorder& done) {
+    auto record = done.callback();
+    source.fetchSourceWithSuccess([record](Texts texts) { record(texts, std::nullopt); },
+                                  [record](const Error& error) { record(std::nullopt, error); });
+    EXPECT_TRUE(done.wait());
+    auto [texts, error] = done.last();
+    if (error) {
+        EXPECT_TRUE(LogCapture::leaksIn(*error).empty());
+    }
+    return {texts, error};
+}
+inline std::pair<std::optional<Texts>, MaybeError> fetchTexts(KeywordsDataSource& source) {
+    TextsRecorder done;
+    auto outcome = fetchTexts(source, done);
+    EXPECT_EQ(done.calls(), 1);
+    return outcome;
+}
+
+// The badges tests' app process (home, bundle with the model and badge
+// table, analytics, a virtual clock, the local store), with the app-group
+// container made and the keychain kept to files.
+class PersonalizationTest : public BadgesTest {
 protected:
     void SetUp() override {
-        ::setenv("VANTLE_HOME", home.path().c_str(), 1);
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS"); // the keychain keeps to files
-        Bundle::setMainIdentifier(VANTLE_CONTAINER_BUNDLE_ID);
-        AccessPolicy::setLevel(AccessLevel::Full);
+        BadgesTest::SetUp();
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
         paths::provisionAppGroupContainer(VANTLE_APP_GROUP);
         paths::provisionProcessFolders();
-        std::filesystem::create_directories(bundle);
-        for (const char* resource : {"badges.plist", "VantleContainer.json"})
-            std::filesystem::copy_file(std::filesystem::path(VANTLE_APP_RESOURCES) / resource,
-                                       bundle / resource);
-        paths::setBundleResourcesDirectory(bundle);
-        AnalyticsSink::setShared(analytics);
-        Clock::setCurrent(clock);
-        CoreDataStackOptions options;
-        options.store.busyTimeout = std::chrono::milliseconds(0);
-        CoreDataStack::setShared(std::make_shared<CoreDataStack>(options));
     }
 
     // Writes the bundle's settings file: the repository's placeholders with
@@ -135,12 +151,6 @@ protected:
         LogCapture::forbid(word);
         return word;
     }
-
-    TempDir home;
-    std::filesystem::path bundle = home / "bundle";
-    std::shared_ptr<RecordingAnalyticsSink> analytics = std::make_shared<RecordingAnalyticsSink>();
-    std::shared_ptr<VirtualClock> clock =
-        std::make_shared<VirtualClock>(Clock::WallTime(std::chrono::seconds(1433930400)));
 
 private:
     std::unique_ptr<VNDictionaryManager> dictionaryManager_;

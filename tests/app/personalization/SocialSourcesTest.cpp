@@ -9,9 +9,6 @@
 namespace vantle::test {
 namespace {
 
-using Texts = KeywordsDataSource::Texts;
-using TextsRecorder = Recorder<std::optional<Texts>, MaybeError>;
-
 class SocialSourcesTest : public PersonalizationTest {
 protected:
     void SetUp() override {
@@ -38,20 +35,6 @@ protected:
         EXPECT_TRUE(answer.wait());
         return std::get<0>(answer.last());
     }
-    std::pair<std::optional<Texts>, MaybeError> fetch(SocialDataSource& source) {
-        TextsRecorder done;
-        auto record = done.callback();
-        source.fetchSourceWithSuccess(
-            [record](Texts texts) { record(texts, std::nullopt); },
-            [record](const Error& error) { record(std::nullopt, error); });
-        EXPECT_TRUE(done.wait());
-        auto [texts, error] = done.last();
-        EXPECT_EQ(done.calls(), 1);
-        if (error) {
-            EXPECT_TRUE(LogCapture::leaksIn(*error).empty());
-        }
-        return {texts, error};
-    }
 
     const std::string socialToken = issueSecret("fbtok-");
     const std::string consumerSecret = issueSecret("cs-");
@@ -76,7 +59,7 @@ TEST_F(SocialSourcesTest, TheMicroBlogReadsTheFirstAccountsOwnTimeline) {
     ASSERT_TRUE(grantAndAsk(*source));
     ASSERT_TRUE(source->account());
     EXPECT_EQ(source->account()->username, "first_writer");
-    auto [texts, error] = fetch(*source);
+    auto [texts, error] = fetchTexts(*source);
     ASSERT_FALSE(error) << error->description;
     EXPECT_EQ(texts, (Texts{"quokkablue first"}));
 
@@ -96,7 +79,7 @@ TEST_F(SocialSourcesTest, AWrongConsumerSecretFailsTheSignature) {
     wrong.twitterConsumerSecret = "not-the-consumer-secret";
     auto source = std::make_shared<TwitterDataSource>(wrong, store);
     ASSERT_TRUE(grantAndAsk(*source));
-    auto [texts, error] = fetch(*source);
+    auto [texts, error] = fetchTexts(*source);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->description, "The service answered HTTP 401");
     EXPECT_EQ(microBlog.requests().at(0).refusal, "signature");
@@ -108,7 +91,7 @@ TEST_F(SocialSourcesTest, WithoutAnAccountOrAccessNothingIsSent) {
     for (SocialDataSource* source : {static_cast<SocialDataSource*>(facebook.get()),
                                      static_cast<SocialDataSource*>(twitter.get())}) {
         EXPECT_FALSE(source->isDataSourceAvailable());
-        auto [texts, error] = fetch(*source);
+        auto [texts, error] = fetchTexts(*source);
         ASSERT_TRUE(error);
         EXPECT_EQ(error->domain, "DataSource not available");
         EXPECT_EQ(error->code, 404);
@@ -116,7 +99,7 @@ TEST_F(SocialSourcesTest, WithoutAnAccountOrAccessNothingIsSent) {
     // An account, but access never asked for: still no account to use.
     addAccount(net::kAccountTypeFacebook, "writer@example.test", "100001", {socialToken, ""});
     EXPECT_TRUE(facebook->isDataSourceAvailable());
-    EXPECT_EQ(fetch(*facebook).second->code, 404);
+    EXPECT_EQ(fetchTexts(*facebook).second->code, 404);
     // Asked, and refused.
     ASSERT_FALSE(store->setAccess(net::kAccountTypeFacebook, false));
     Recorder<bool, MaybeError> answer;
@@ -157,7 +140,7 @@ TEST_F(SocialSourcesTest, TheSocialNetworksAnswersAreReadWithoutTrust) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         social.setAnswer(c.status, c.body);
-        auto [texts, error] = fetch(*source);
+        auto [texts, error] = fetchTexts(*source);
         EXPECT_EQ(texts, c.texts);
         EXPECT_EQ(error.has_value(), !c.texts.has_value());
     }
@@ -187,7 +170,7 @@ TEST_F(SocialSourcesTest, TheMicroBlogsAnswersAreReadWithoutTrust) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         microBlog.setTimeline("writer", 200, c.body);
-        auto [texts, error] = fetch(*source);
+        auto [texts, error] = fetchTexts(*source);
         EXPECT_FALSE(error);
         EXPECT_EQ(texts, c.texts);
     }

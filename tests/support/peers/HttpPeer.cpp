@@ -26,6 +26,8 @@ void HttpPeer::start() {
     // Bound and listening already: connections wait in the backlog until
     // the thread accepts them.
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop before the server runs would be lost, and the join would wait for ever.
+    while (!server_->is_running()) std::this_thread::yield();
 }
 
 void HttpPeer::stop() {
