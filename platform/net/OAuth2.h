@@ -125,8 +125,8 @@ private:
 };
 
 // A sign-in running on a thread of its own, its end posted to a run loop
-// once: the authorization (stored in the token store) or an error. The
-// base of the app's sign-in screen.
+// (which must outlive it) once: the authorization (stored in the token
+// store) or an error. The base of the app's sign-in screen.
 class OAuth2SignIn : public std::enable_shared_from_this<OAuth2SignIn> {
 public:
     using Completion = std::function<void(const std::optional<OAuth2Authorization>& authorization,
