@@ -204,6 +204,8 @@ UIViewController* UINavigationController::visibleViewController() const {
 }
 
 void UINavigationController::loadView() {
+    // A subclass's kind is known only once it is made, never in a constructor.
+    navigationBar().setContainerClassName(containerClassName());
     auto view = std::make_shared<UIView>(UIScreen::mainScreen().bounds());
     view->setBackgroundColor(UIColor::whiteColor());
     setView(view);

@@ -140,7 +140,9 @@ CGPoint UIScrollView::maximumContentOffset() const {
 CGPoint UIScrollView::clampedContentOffset(CGPoint offset) const {
     const CGPoint minimum = minimumContentOffset();
     const CGPoint maximum = maximumContentOffset();
-    return {std::clamp(offset.x, minimum.x, maximum.x), std::clamp(offset.y, minimum.y, maximum.y)};
+    // Adding zero turns a -0 (a page "-0" of a rounding) into 0.
+    return {std::clamp(offset.x, minimum.x, maximum.x) + 0.0,
+            std::clamp(offset.y, minimum.y, maximum.y) + 0.0};
 }
 
 bool UIScrollView::scrollsHorizontally() const {

@@ -8,6 +8,12 @@
 
 namespace vantle {
 
+namespace {
+// The field taking over as first responder while the current one resigns:
+// the keyboard stays up for it.
+UITextField* incoming = nullptr;
+} // namespace
+
 UITextField::UITextField(CGRect frame) : UIControl(frame) {
     attributes_.alignment = NSTextAlignment::Left;
     attributes_.numberOfLines = 1;
@@ -51,7 +57,10 @@ bool UITextField::becomeFirstResponder() {
     if (!canBecomeFirstResponder()) return false;
     auto self = weak_from_this().lock();
     if (delegate_ && !delegate_->textFieldShouldBeginEditing(*this)) return false;
-    if (!UIControl::becomeFirstResponder()) return false;
+    incoming = this;
+    const bool became = UIControl::becomeFirstResponder();
+    incoming = nullptr;
+    if (!became) return false;
     editing_ = true;
     setNeedsDisplay();
     if (delegate_) delegate_->textFieldDidBeginEditing(*this);
@@ -73,8 +82,7 @@ bool UITextField::resignFirstResponder() {
     sendActionsForControlEvents(UIControlEventEditingDidEnd);
     NotificationCenter::defaultCenter().post(
         Notification{UITextFieldTextDidEndEditingNotification, Value(), Value(), this});
-    // Another field that took over keeps the keyboard up.
-    if (!dynamic_cast<UITextField*>(UIResponder::currentFirstResponder())) UIKeyboard::hide();
+    if (!incoming) UIKeyboard::hide();
     return true;
 }
 
