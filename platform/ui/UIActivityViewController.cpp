@@ -65,8 +65,9 @@ void UIActivityViewController::share() {
     for (const auto& item : items_) {
         if (item.text) items.push_back(Dictionary{{"text", *item.text}});
         if (item.image)
-            items.push_back(Dictionary{{"image", Dictionary{{"width", item.image->size().width},
-                                                             {"height", item.image->size().height}}}});
+            items.push_back(Dictionary{
+                {"image", Dictionary{{"width", static_cast<std::int64_t>(item.image->size().width)},
+                                     {"height", static_cast<std::int64_t>(item.image->size().height)}}}});
     }
     const double now = std::chrono::duration<double>(
                            Clock::current()->wallNow().time_since_epoch())

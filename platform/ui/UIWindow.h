@@ -50,6 +50,9 @@ public:
 private:
     friend class UIGestureRecognizer;
 
+    // Puts a controller's view in the window and has it appear.
+    void show(const std::shared_ptr<UIViewController>& controller);
+
     std::shared_ptr<UIViewController> rootViewController_;
 
     void beginTouch(UITouch& touch, const UIEvent& event);

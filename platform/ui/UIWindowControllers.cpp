@@ -11,17 +11,29 @@ namespace vantle {
 
 void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controller) {
     if (controller == rootViewController_) return;
-    if (rootViewController_ && rootViewController_->isViewLoaded() &&
-        rootViewController_->view()->superview() == this)
-        rootViewController_->view()->removeFromSuperview();
+    std::shared_ptr<UIViewController> old = std::move(rootViewController_);
     rootViewController_ = std::move(controller);
-    // Shown at once when the window already is; otherwise makeKeyAndVisible does it.
-    if (rootViewController_ && isKeyWindow()) {
-        const auto& view = rootViewController_->view();
-        view->setFrame(bounds());
-        view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-        insertSubview(view, 0);
+    const bool shown = isKeyWindow() && !isHidden();
+    if (old && old->isViewLoaded() && old->view()->superview() == this) {
+        if (shown) old->beginAppearanceTransition(false, false);
+        old->view()->removeFromSuperview();
+        if (shown) old->endAppearanceTransition();
     }
+    // Shown at once when the window already is; otherwise makeKeyAndVisible does it.
+    if (rootViewController_ && shown) show(rootViewController_);
+}
+
+void UIWindow::show(const std::shared_ptr<UIViewController>& controller) {
+    const auto& view = controller->view();
+    view->setFrame(bounds());
+    view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    controller->beginAppearanceTransition(true, false);
+    insertSubview(view, 0);
+    // What first shows on screen has appeared once the frame is out.
+    std::weak_ptr<UIViewController> weak = controller;
+    RunLoop::main().post([weak] {
+        if (auto shownController = weak.lock()) shownController->endAppearanceTransition();
+    });
 }
 
 bool UIWindow::isKeyWindow() const {
@@ -31,19 +43,10 @@ bool UIWindow::isKeyWindow() const {
 void UIWindow::makeKeyAndVisible() {
     UIApplication::sharedApplication().setKeyWindow(this);
     setHidden(false);
-    if (!rootViewController_) return;
-    auto controller = rootViewController_;
-    const auto& view = controller->view();
-    if (view->superview() == this) return;
-    view->setFrame(bounds());
-    view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    controller->beginAppearanceTransition(true, false);
-    insertSubview(view, 0);
-    // What first shows on screen has appeared once the first frame is out.
-    std::weak_ptr<UIViewController> weak = controller;
-    RunLoop::main().post([weak] {
-        if (auto shown = weak.lock()) shown->endAppearanceTransition();
-    });
+    if (!rootViewController_ || (rootViewController_->isViewLoaded() &&
+                                 rootViewController_->view()->superview() == this))
+        return;
+    show(rootViewController_);
 }
 
 void UIWindow::transitionToSize(CGSize size, double duration) {
