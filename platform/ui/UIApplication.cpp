@@ -29,8 +29,11 @@ DelegateRegistry& delegates() {
 } // namespace
 
 UIApplication& UIApplication::sharedApplication() {
-    static UIApplication application;
-    return application;
+    // Never destroyed, as the app it stands for lives to the process's end:
+    // its windows and views must not be torn down after the services they
+    // use have gone at exit.
+    static UIApplication* application = new UIApplication;
+    return *application;
 }
 
 void UIApplication::registerDelegateClass(std::string name, DelegateFactory factory) {

@@ -1,11 +1,12 @@
 #include <Reachability.h>
 
+#include <ScriptedReachabilitySource.h>
 #include <TempDir.h>
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace vantle {
 namespace {
@@ -74,50 +75,10 @@ TEST(LinuxReachabilitySource, AnInterfaceCountsOnlyWhileItIsUp) {
     empty.waitForChange(10s);
 }
 
-// Routes the test sets; each change wakes the notifier, and the test waits
-// until the notifier has read it (and run any handler) before going on.
-class ScriptedSource : public ReachabilitySource {
-public:
-    std::vector<std::string> defaultRouteInterfaces() override {
-        std::lock_guard lock(mutex_);
-        return routes_;
-    }
-    void waitForChange(std::chrono::milliseconds timeout) override {
-        std::unique_lock lock(mutex_);
-        consumed_ = generation_;
-        changed_.notify_all();
-        changed_.wait_for(lock, timeout, [&] { return generation_ != consumed_ || interrupted_; });
-    }
-    void interrupt() override {
-        std::lock_guard lock(mutex_);
-        interrupted_ = true;
-        changed_.notify_all();
-    }
-    void set(std::vector<std::string> routes, bool awaitNotifier = true) {
-        std::unique_lock lock(mutex_);
-        routes_ = std::move(routes);
-        const int mine = ++generation_;
-        changed_.notify_all();
-        if (awaitNotifier) {
-            ASSERT_TRUE(changed_.wait_for(lock, 10s, [&] { return consumed_ >= mine; }));
-        }
-    }
-    void started() {
-        std::unique_lock lock(mutex_);
-        ASSERT_TRUE(changed_.wait_for(lock, 10s, [&] { return consumed_ >= 0; }));
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::string> routes_;
-    int generation_ = 0;
-    int consumed_ = -1;
-    bool interrupted_ = false;
-};
+using test::ScriptedReachabilitySource;
 
 TEST(Reachability, HandlersRunOnTheNotifiersThreadOnlyWhenTheAnswerChanges) {
-    auto source = std::make_shared<ScriptedSource>();
+    auto source = std::make_shared<ScriptedReachabilitySource>();
     Reachability reach(source);
     std::mutex mutex;
     std::vector<std::string> heard;
@@ -132,7 +93,7 @@ TEST(Reachability, HandlersRunOnTheNotifiersThreadOnlyWhenTheAnswerChanges) {
     };
     ASSERT_TRUE(reach.startNotifier());
     EXPECT_FALSE(reach.startNotifier());
-    source->started(); // unreachable to begin with: no handler
+    source->awaitStart(); // unreachable to begin with: no handler
     source->set({"eth0"});
     source->set({"eth0", "wlan0"}); // still reachable
     source->set({});
@@ -149,7 +110,7 @@ TEST(Reachability, HandlersRunOnTheNotifiersThreadOnlyWhenTheAnswerChanges) {
 }
 
 TEST(Reachability, TheKernelsSourceIsTheStandardOneUnlessTestsInstallTheirs) {
-    auto scripted = std::make_shared<ScriptedSource>();
+    auto scripted = std::make_shared<ScriptedReachabilitySource>();
     Reachability::setSourceFactory([scripted] { return scripted; });
     scripted->set({"eth0"}, false);
     EXPECT_TRUE(Reachability::reachabilityForInternetConnection()->isReachable());
