@@ -93,6 +93,8 @@ struct AppRun {
 };
 
 inline AppRun runApp(const TempDir& home, const std::string& script, const std::string& pictures = "pictures") {
+    // The child's home is the test's, never the user's.
+    ::setenv("VANTLE_HOME", home.path().c_str(), 1);
     const auto file = home.write("script.txt", script);
     Subprocess child("/bin/sh", {"-c", "exec \"$0\" \"$@\" 2>&1", VANTLE_APP_EXECUTABLE, "--headless",
                                  "--script", file.string(), "--png", (home / pictures).string()});
