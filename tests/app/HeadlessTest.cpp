@@ -88,6 +88,10 @@ TEST_F(HeadlessTest, PicturesShowTheBarInTheThemesColourAndTheIndicatorUnderTheS
     EXPECT_EQ(first.at(40, 62), bar);
     EXPECT_EQ(first.at(140, 57), bar);
     EXPECT_EQ(first.at(10, 300), 0xFFEFEFF4u); // the page
+    // The tab icons take the bar's tint: the selected one filled, the menu's lines.
+    EXPECT_EQ(first.at(140, 42), white);
+    EXPECT_EQ(first.at(46, 42), white);
+    EXPECT_EQ(first.at(46, 39), bar);
 
     Picture badges(home / "pictures" / "badges.png");
     ASSERT_TRUE(badges.ok());

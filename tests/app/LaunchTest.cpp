@@ -90,6 +90,7 @@ TEST_F(LaunchTest, LaunchSetsUpEachServiceOnceAndShowsTheTabContainer) {
 
     // 4. The bars' look; the feedback service's bars keep the platform's chevron.
     EXPECT_EQ(UINavigationBar::appearance().translucent, false);
+    ASSERT_TRUE(UIImage::imageNamed("BackIcon"));
     EXPECT_EQ(UINavigationBar::appearance().backIndicatorImage, UIImage::imageNamed("BackIcon"));
     EXPECT_EQ(UINavigationBar::appearance().backIndicatorTransitionMaskImage, UIImage::imageNamed("BackIcon"));
     EXPECT_EQ(UINavigationBar::appearanceWhenContainedIn(kFeedbackNavigationControllerClass).backIndicatorImage,
