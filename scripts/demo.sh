@@ -23,3 +23,22 @@ thank you for the lovely flowers, they made my day.
 are you coming to the party on saturday?
 my brother is moving to a new apartment next week
 SENTENCES
+
+# The containing app: a headless tour of its pages on a virtual clock, in a
+# home of its own, with a picture of each stop.
+app_tour() {
+  local app_bin=$root/build/release/app/vantle-app
+  local pictures=$root/build/release/app-tour
+  local home
+  home=$(mktemp -d)
+  rm -rf "$pictures"
+  mkdir -p "$pictures"
+  echo
+  echo "Vantle app tour: the keyboard set up, the app opens on the appearance page;"
+  echo "then each page by its tab, and a drag back one page. Each state line:"
+  VANTLE_HOME=$home "$app_bin" --headless --script "$root/app/resources/scripts/tour.txt" \
+    --png "$pictures" 2>"$pictures/app.log"
+  rm -rf "$home"
+  echo "pictures of each stop: $pictures"
+}
+app_tour
