@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include <BundleInfo.h>
+#include <CrashReportLogger.h>
 #include <CoreDataStack.h>
 #include <FeedbackService.h>
 #include <KeychainStore.h>
@@ -143,6 +144,22 @@ TEST_F(LaunchTest, LaunchSetsUpEachServiceOnceAndShowsTheTabContainer) {
         EXPECT_EQ(line.find(key), std::string::npos) << line;
         EXPECT_EQ(line.find(bundle::infoString(kVNFeedbackSiteInfoKey)), std::string::npos) << line;
     }
+}
+
+class Bracketing : public LogFormatter {
+public:
+    std::string formatLogMessage(const LogMessage& message) override { return "<" + message.text + ">"; }
+};
+
+TEST_F(AppTest, TheCrashReportLoggerLeavesEachMessageAsABreadcrumb) {
+    const auto& sink = CrashReportLogger::sharedInstance();
+    EXPECT_EQ(sink, CrashReportLogger::sharedInstance());
+    EXPECT_TRUE(Logger::allLoggers().empty()); // no start-up step adds it
+    sink->logMessage({LogLevel::Info, "app", "plain", {}});
+    sink->logMessage({LogLevel::Info, "app", "", {}}); // nothing to say: no breadcrumb
+    sink->setLogFormatter(std::make_shared<Bracketing>());
+    sink->logMessage({LogLevel::Warning, "app", "formatted", {}});
+    EXPECT_EQ(crashes->breadcrumbs(), (std::vector<std::string>{"plain", "<formatted>"}));
 }
 
 TEST(ConsoleLogger, ColoursGoOnlyToATerminal) {
