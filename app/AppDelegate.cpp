@@ -179,6 +179,8 @@ void AppDelegate::applicationWillEnterForeground(UIApplication&) {}
 
 void AppDelegate::applicationWillTerminate(UIApplication&) {
     saveContext();
+    // The process ends here: the monitor's thread must not outlast what it uses.
+    if (reach_) reach_->stopNotifier();
 }
 
 } // namespace vantle

@@ -108,7 +108,9 @@ std::optional<AppScript> AppScript::parse(std::string_view text, const std::stri
         } else if (c == "size") {
             for (const auto& a : args) {
                 std::optional<double> v = AppScript::number(a);
-                if (!v || *v < 1) return fail("\"size\" takes a width and a height of at least 1");
+                if (!v || *v < 1 || *v > kLargestScreenSide)
+                    return fail("\"size\" takes a width and a height from 1 to " +
+                                std::to_string(static_cast<int>(kLargestScreenSide)));
             }
         } else if (c == "png") {
             if (!paths::isPlainName(args[0]))

@@ -36,6 +36,9 @@ struct AppScriptLine {
 
 class AppScript {
 public:
+    // A screen no larger than this either way (a picture of it must fit in memory).
+    static constexpr double kLargestScreenSide = 4096;
+
     static std::optional<AppScript> parse(std::string_view text, const std::string& fileName,
                                           Error* error = nullptr);
     static std::optional<AppScript> load(const std::filesystem::path& path, Error* error = nullptr);

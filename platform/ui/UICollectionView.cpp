@@ -164,9 +164,7 @@ void UICollectionView::setDelegate(UICollectionViewDelegate* delegate) {
 }
 
 void UICollectionView::reloadData() {
-    std::vector<NSIndexPath> shown;
-    for (const auto& [indexPath, cell] : visible_) shown.push_back(indexPath);
-    for (const auto& indexPath : shown) enqueue(indexPath);
+    cells_.retireAll();
     selected_.clear();
     layoutValid_ = false;
     counts_.clear();
@@ -205,13 +203,7 @@ void UICollectionView::registerClass(CellFactory factory, const std::string& reu
 
 std::shared_ptr<UICollectionViewCell> UICollectionView::dequeueReusableCellWithReuseIdentifier(
     const std::string& identifier, const NSIndexPath& indexPath) {
-    auto& pool = reusable_[identifier];
-    if (!pool.empty()) {
-        std::shared_ptr<UICollectionViewCell> cell = pool.back();
-        pool.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
+    if (auto cell = cells_.take(identifier)) return cell;
     auto it = factories_.find(identifier);
     if (it == factories_.end())
         throw NamedException("NSInternalInconsistencyException",
@@ -225,15 +217,6 @@ std::shared_ptr<UICollectionViewCell> UICollectionView::dequeueReusableCellWithR
     return cell;
 }
 
-void UICollectionView::enqueue(const NSIndexPath& indexPath) {
-    auto it = visible_.find(indexPath);
-    if (it == visible_.end()) return;
-    std::shared_ptr<UICollectionViewCell> cell = it->second;
-    visible_.erase(it);
-    cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty()) reusable_[cell->reuseIdentifier()].push_back(cell);
-}
-
 void UICollectionView::placeCells() {
     const CGRect visibleRect = bounds();
     std::set<NSIndexPath> wanted;
@@ -242,15 +225,11 @@ void UICollectionView::placeCells() {
                               frame.maxY() > visibleRect.minY() && frame.minY() < visibleRect.maxY();
         if (overlaps) wanted.insert(indexPath);
     }
-    std::vector<NSIndexPath> gone;
-    for (const auto& [indexPath, cell] : visible_)
-        if (!wanted.contains(indexPath)) gone.push_back(indexPath);
-    for (const auto& indexPath : gone) enqueue(indexPath);
+    cells_.retireAllBut(wanted);
     for (const NSIndexPath& indexPath : wanted) {
         const CGRect frame = *layout_->frameForItemAtIndexPath(indexPath);
-        auto it = visible_.find(indexPath);
-        if (it != visible_.end()) {
-            it->second->setFrame(frame);
+        if (auto shown = cells_.cellAt(indexPath)) {
+            shown->setFrame(frame);
             continue;
         }
         std::shared_ptr<UICollectionViewCell> cell =
@@ -260,7 +239,7 @@ void UICollectionView::placeCells() {
                 "the collection's data source made no cell for item " + indexPath.description());
             cell = std::make_shared<UICollectionViewCell>(frame);
         }
-        visible_[indexPath] = cell;
+        cells_.show(indexPath, cell);
         cell->setFrame(frame);
         cell->setSelected(selected_.contains(indexPath));
         insertSubview(cell, 0);
@@ -283,20 +262,15 @@ void UICollectionView::setBounds(CGRect bounds) {
 
 std::shared_ptr<UICollectionViewCell> UICollectionView::cellForItemAtIndexPath(
     const NSIndexPath& indexPath) {
-    auto it = visible_.find(indexPath);
-    return it == visible_.end() ? nullptr : it->second;
+    return cells_.cellAt(indexPath);
 }
 
 std::vector<std::shared_ptr<UICollectionViewCell>> UICollectionView::visibleCells() {
-    std::vector<std::shared_ptr<UICollectionViewCell>> cells;
-    for (const auto& [indexPath, cell] : visible_) cells.push_back(cell);
-    return cells;
+    return cells_.cells();
 }
 
 std::optional<NSIndexPath> UICollectionView::indexPathForCell(const UICollectionViewCell& cell) const {
-    for (const auto& [indexPath, shown] : visible_)
-        if (shown.get() == &cell) return indexPath;
-    return std::nullopt;
+    return cells_.placeOf(cell);
 }
 
 std::optional<NSIndexPath> UICollectionView::indexPathForItemAtPoint(CGPoint point) {

@@ -7,6 +7,7 @@
 // optional answer "none" to mean "the layout's own value".
 
 #include "NSIndexPath.h"
+#include "UICellReuse.h"
 #include "UIEdgeInsets.h"
 #include "UIScrollView.h"
 
@@ -199,7 +200,6 @@ public:
 private:
     void prepare();
     void placeCells();
-    void enqueue(const NSIndexPath& indexPath);
     void userSelect(const NSIndexPath& indexPath);
 
     std::shared_ptr<UICollectionViewFlowLayout> layout_;
@@ -209,8 +209,7 @@ private:
     bool allowsMultipleSelection_ = false;
     bool layoutValid_ = false;
     std::vector<int> counts_;
-    std::map<NSIndexPath, std::shared_ptr<UICollectionViewCell>> visible_;
-    std::map<std::string, std::vector<std::shared_ptr<UICollectionViewCell>>> reusable_;
+    UICellReuse<UICollectionViewCell> cells_;
     std::map<std::string, CellFactory> factories_;
     std::set<NSIndexPath> selected_;
     std::optional<NSIndexPath> touched_;

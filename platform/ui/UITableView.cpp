@@ -181,9 +181,7 @@ void UITableView::setSectionFooterHeight(double height) {
 }
 
 void UITableView::reloadData() {
-    std::vector<NSIndexPath> shown;
-    for (const auto& [indexPath, cell] : visible_) shown.push_back(indexPath);
-    for (const auto& indexPath : shown) enqueue(indexPath);
+    cells_.retireAll();
     for (const auto& [section, header] : headers_) header->removeFromSuperview();
     headers_.clear();
     selected_.clear();
@@ -265,13 +263,7 @@ void UITableView::registerClass(CellFactory factory, const std::string& reuseIde
 
 std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(
     const std::string& identifier) {
-    auto& pool = reusable_[identifier];
-    if (!pool.empty()) {
-        std::shared_ptr<UITableViewCell> cell = pool.back();
-        pool.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
+    if (auto cell = cells_.take(identifier)) return cell;
     auto it = factories_.find(identifier);
     if (it == factories_.end()) return nullptr;
     return it->second(identifier);
@@ -280,7 +272,7 @@ std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(
 std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(
     const std::string& identifier, const NSIndexPath& indexPath) {
     (void)indexPath;
-    if (!factories_.contains(identifier) && reusable_[identifier].empty())
+    if (!factories_.contains(identifier) && !cells_.hasWaiting(identifier))
         throw NamedException("NSInternalInconsistencyException",
                              "unable to dequeue a cell with identifier " + identifier +
                                  " - must register a nib or a class for the identifier");
@@ -298,15 +290,6 @@ std::shared_ptr<UITableViewCell> UITableView::makeCell(const NSIndexPath& indexP
     return cell;
 }
 
-void UITableView::enqueue(const NSIndexPath& indexPath) {
-    auto it = visible_.find(indexPath);
-    if (it == visible_.end()) return;
-    std::shared_ptr<UITableViewCell> cell = it->second;
-    visible_.erase(it);
-    cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty()) reusable_[cell->reuseIdentifier()].push_back(cell);
-}
-
 void UITableView::placeCells() {
     const CGRect visibleRect = bounds();
     const double width = visibleRect.size.width;
@@ -320,25 +303,22 @@ void UITableView::placeCells() {
             wanted.insert(NSIndexPath::indexPathForRow(static_cast<int>(r), static_cast<int>(s)));
         }
     }
-    std::vector<NSIndexPath> gone;
-    for (const auto& [indexPath, cell] : visible_)
-        if (!wanted.contains(indexPath)) gone.push_back(indexPath);
-    for (const auto& indexPath : gone) enqueue(indexPath);
+    cells_.retireAllBut(wanted);
     for (const NSIndexPath& indexPath : wanted) {
         const SectionGeometry& g = sections_[static_cast<std::size_t>(indexPath.section())];
         const auto row = static_cast<std::size_t>(indexPath.row());
         const CGRect frame = CGRectMake(0, g.rowTops[row], width, g.rowHeights[row]);
-        auto it = visible_.find(indexPath);
-        if (it == visible_.end()) {
+        std::shared_ptr<UITableViewCell> shown = cells_.cellAt(indexPath);
+        if (!shown) {
             std::shared_ptr<UITableViewCell> cell = makeCell(indexPath);
-            visible_[indexPath] = cell;
+            cells_.show(indexPath, cell);
             cell->setFrame(frame);
             cell->setSelected(selected_.contains(indexPath), false);
             // Cells go under the headers and other subviews.
             insertSubview(cell, 0);
             if (delegate_) delegate_->willDisplayCell(*this, *cell, indexPath);
         } else {
-            it->second->setFrame(frame);
+            shown->setFrame(frame);
         }
     }
     for (std::size_t s = 0; s < sections_.size(); ++s) {
@@ -380,20 +360,15 @@ void UITableView::setBounds(CGRect bounds) {
 }
 
 std::shared_ptr<UITableViewCell> UITableView::cellForRowAtIndexPath(const NSIndexPath& indexPath) {
-    auto it = visible_.find(indexPath);
-    return it == visible_.end() ? nullptr : it->second;
+    return cells_.cellAt(indexPath);
 }
 
 std::vector<std::shared_ptr<UITableViewCell>> UITableView::visibleCells() {
-    std::vector<std::shared_ptr<UITableViewCell>> cells;
-    for (const auto& [indexPath, cell] : visible_) cells.push_back(cell);
-    return cells;
+    return cells_.cells();
 }
 
 std::optional<NSIndexPath> UITableView::indexPathForCell(const UITableViewCell& cell) const {
-    for (const auto& [indexPath, shown] : visible_)
-        if (shown.get() == &cell) return indexPath;
-    return std::nullopt;
+    return cells_.placeOf(cell);
 }
 
 std::shared_ptr<UILabel> UITableView::headerViewForSection(int section) {

@@ -7,6 +7,7 @@
 // optional answer "none" to mean the delegate has no answer of its own.
 
 #include "NSIndexPath.h"
+#include "UICellReuse.h"
 #include "UILabel.h"
 #include "UIImageView.h"
 #include "UIScrollView.h"
@@ -236,7 +237,6 @@ private:
     };
     void computeGeometry();
     void placeCells();
-    void enqueue(const NSIndexPath& indexPath);
     std::shared_ptr<UITableViewCell> makeCell(const NSIndexPath& indexPath);
     void userSelect(const NSIndexPath& indexPath);
 
@@ -251,9 +251,8 @@ private:
 
     bool geometryValid_ = false;
     std::vector<SectionGeometry> sections_;
-    std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> visible_;
+    UICellReuse<UITableViewCell> cells_;
     std::map<int, std::shared_ptr<UILabel>> headers_;
-    std::map<std::string, std::vector<std::shared_ptr<UITableViewCell>>> reusable_;
     std::map<std::string, CellFactory> factories_;
     std::set<NSIndexPath> selected_;
     std::optional<NSIndexPath> touched_;

@@ -1,8 +1,10 @@
 #pragma once
-// Each test runs in its own process as the containing app: a fresh home
-// folder, the app's bundle from the build, a virtual clock, recording
-// analytics and crash reporter, a reachability source the test drives and
-// the app's classes registered, all before anything of the app is used.
+// Each test runs in its own process as the containing app (as the base
+// screens' tests do), with the app's bundle from the build, a reachability
+// source the test drives and the app's classes registered, all before
+// anything of the app is used.
+
+#include "base/AppBaseTestSupport.h"
 
 #include <AppClasses.h>
 #include <AppDelegate.h>
@@ -36,18 +38,12 @@
 
 namespace vantle::test {
 
-class AppTest : public ::testing::Test {
+class AppTest : public AppBaseTest {
 protected:
+    AppTest() : AppBaseTest(VANTLE_APP_RESOURCES) {}
+
     void SetUp() override {
-        ::setenv("VANTLE_HOME", home.path().c_str(), 1);
-        Bundle::setMainIdentifier(VANTLE_CONTAINER_BUNDLE_ID);
-        paths::provisionAppGroupContainer(VANTLE_APP_GROUP);
-        paths::provisionProcessFolders();
-        paths::setBundleResourcesDirectory(VANTLE_APP_RESOURCES);
-        Clock::setCurrent(clock);
-        ASSERT_EQ(&RunLoop::main().clock(), clock.get());
-        AnalyticsSink::setShared(analytics);
-        CrashReporter::setShared(crashes);
+        AppBaseTest::SetUp();
         Reachability::setSourceFactory([source = routes] { return source; });
         UIScreen::mainScreen().setBounds(CGRectMake(0, 0, 375, 667));
         setLogSink([this](LogLevel level, std::string_view category, std::string_view message) {
@@ -70,15 +66,10 @@ protected:
         if (active) setCurrentInputMode(VANTLE_EXTENSION_BUNDLE_ID);
     }
     static void settle() { RunLoop::main().runUntilIdle(); }
-    static void advance(double seconds) { RunLoop::main().runFor(durationFromSeconds(seconds)); }
     static UIApplication& app() { return UIApplication::sharedApplication(); }
     AppDelegate& delegate() { return *AppDelegate::appDelegate(); }
     VNTabBarViewController& tabs() { return *host.tabBarController(); }
 
-    TempDir home;
-    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
-    std::shared_ptr<RecordingAnalyticsSink> analytics = std::make_shared<RecordingAnalyticsSink>();
-    std::shared_ptr<RecordingCrashReporter> crashes = std::make_shared<RecordingCrashReporter>();
     std::shared_ptr<ScriptedReachabilitySource> routes = std::make_shared<ScriptedReachabilitySource>();
     std::vector<std::string> logged;
     VantleAppHost host;

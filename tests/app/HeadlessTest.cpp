@@ -121,6 +121,7 @@ TEST_F(HeadlessTest, ABadLineStopsTheScriptWithItsFileAndNumber) {
         {"state\nlaunch\n", 2, "\"launch\" comes before the lines that need the app"},
         {"launch\nlaunch\n", 2, "the app launches once"},
         {"size 0 100\n", 1, "\"size\" takes a width and a height"},
+        {"size 100 100000\n", 1, "from 1 to 4096"},
         // Found only while it runs: what came before it has run.
         {"state\ntap Nowhere\nstate\n", 2, "no view on screen is labelled \"Nowhere\""},
     };

@@ -25,8 +25,11 @@ namespace vantle::test {
 
 class AppBaseTest : public ::testing::Test {
 protected:
-    // The fixture's three themes, unless a test wants the app's own.
-    explicit AppBaseTest(std::filesystem::path bundle = VANTLE_APP_BASE_FIXTURES) : bundle_(std::move(bundle)) {}
+    // A bundle folder: the base tests' own fixtures, or the app's bundle.
+    explicit AppBaseTest(std::filesystem::path bundle) : bundle_(std::move(bundle)) {}
+#ifdef VANTLE_APP_BASE_FIXTURES
+    AppBaseTest() : AppBaseTest(VANTLE_APP_BASE_FIXTURES) {}
+#endif
 
     void SetUp() override {
         ::setenv("VANTLE_HOME", home.path().c_str(), 1);
