@@ -5,7 +5,8 @@
 # plain keyboard would have made of the same taps and what Vantle wrote into
 # the field. Extra arguments go to vantle-type (--noise, --seed). Then plays
 # a recorded sentence on the keyboard as it is drawn (vantle-keyboard) and
-# writes the screen as build/demo/keyboard.png.
+# writes the screen as build/demo/keyboard.png, and tours the containing app
+# (vantle-app) with a picture of each page in build/demo/app-tour/.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 type_bin=$root/build/release/tools/type/vantle-type
@@ -45,3 +46,22 @@ and the notes field above Vantle's keyboard holds:
 KEYBOARD
 VANTLE_HOME=$demo_home "$keyboard_bin" --headless --touches "$touches" --png "$root/$picture"
 echo "picture: $picture"
+
+# The containing app: a headless tour of its pages on a virtual clock, in a
+# home of its own, with a picture of each stop.
+app_tour() {
+  local app_bin=$root/build/release/app/vantle-app
+  local pictures=$root/build/demo/app-tour
+  local home
+  home=$(mktemp -d)
+  rm -rf "$pictures"
+  mkdir -p "$pictures"
+  echo
+  echo "Vantle app tour: the keyboard set up, the app opens on the appearance page;"
+  echo "then each page by its tab, and a drag back one page. Each state line:"
+  VANTLE_HOME=$home "$app_bin" --headless --script "$root/app/resources/scripts/tour.txt" \
+    --png "$pictures" 2>"$pictures/app.log"
+  rm -rf "$home"
+  echo "pictures of each stop: $pictures"
+}
+app_tour
