@@ -7,6 +7,7 @@
 #include <Clock.h>
 #include <Error.h>
 #include <Paths.h>
+#include <UIApplication.h>
 #include <UIScreen.h>
 #include <VantleExtensionSetupStatus.h>
 #include <VantleProcess.h>
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
         // Time passes only as the script says.
         Clock::setCurrent(std::make_shared<VirtualClock>(Clock::system()->wallNow()));
     }
+    // Links leave the app through the configured command; a run without a
+    // desktop only logs them unless one was configured.
+    UIApplication::sharedApplication().setURLOpener(makeDefaultURLOpener(headless));
     // What the system does as the app's classes load.
     VantleExtensionSetupStatus::load();
     VantleAppHost host;

@@ -9,6 +9,7 @@
 // matching notification on the default centre. Main thread only.
 
 #include "UILocalNotification.h"
+#include "UIURLOpener.h"
 #include "UIWindow.h"
 
 #include <RunLoop.h>
@@ -142,6 +143,17 @@ public:
     // Seconds left in the background; unlimited while in the foreground.
     double backgroundTimeRemaining() const;
 
+    // --- Addresses outside the app -------------------------------------------------
+    // YES for the schemes some program here serves: http, https, mailto and
+    // file. Another app's own scheme (a deep link) is NO, so callers fall back
+    // to its web address.
+    bool canOpenURL(std::string_view url) const;
+    // Hands a URL with a scheme to the opener; NO for text without a scheme
+    // or when the opener fails.
+    bool openURL(std::string_view url);
+    void setURLOpener(std::shared_ptr<UIURLOpener> opener) { urlOpener_ = std::move(opener); }
+    const std::shared_ptr<UIURLOpener>& urlOpener() const { return urlOpener_; }
+
     // --- Windows -----------------------------------------------------------------
     UIWindow* keyWindow() const { return keyWindow_; }
     void setKeyWindow(UIWindow* window) { keyWindow_ = window; }
@@ -160,6 +172,7 @@ private:
     std::int64_t iconBadgeNumber_ = 0;
     double fetchInterval_ = UIApplicationBackgroundFetchIntervalNever;
     UIWindow* keyWindow_ = nullptr;
+    std::shared_ptr<UIURLOpener> urlOpener_ = makeDefaultURLOpener(false);
 
     struct Task {
         std::function<void()> expirationHandler;
