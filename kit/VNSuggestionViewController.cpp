@@ -172,6 +172,9 @@ void VNSuggestionViewController::restoreFullAlpha() {
     for (const auto& cell : suggestionSegment_->segmentViews()) cell->layer().removeAllAnimations();
     setCellsAlpha(1);
     fadeOutAlpha_ = 1;
+    // The cells are whole again: the fade-out steps count from here, or the
+    // earlier ones would make a later step hide the row at once.
+    fadeoutRequestCount_ = 0;
 }
 
 void VNSuggestionViewController::clearSuggestions() {
