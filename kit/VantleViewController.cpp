@@ -49,13 +49,16 @@ std::string storedSize() {
 // --- The height table ----------------------------------------------------------------
 
 double VantleViewController::getKeyboardHeightForWidth(double width) {
+    return getKeyboardHeightForWidth(width, storedSize());
+}
+
+double VantleViewController::getKeyboardHeightForWidth(double width, const std::string& size) {
     if (width == 0) {
         VANTLE_KEYBOARD_BREADCRUMB(" width for keyboard is 0: " + callStack());
         std::ostringstream text;
         text << width;
         CrashReporter::shared()->setCustomKey("WidthForKeyboardHeight", text.str());
     }
-    const std::string size = storedSize();
     const int column = size == VANTLE_KEYBOARD_SIZE_LARGE   ? 0
                        : size == VANTLE_KEYBOARD_SIZE_SMALL ? 1
                                                             : 2;

@@ -74,6 +74,8 @@ public:
     // Points of keyboard height for a screen width, by device, width and
     // the size setting.
     static double getKeyboardHeightForWidth(double width);
+    // The same for a given size setting rather than the stored one.
+    static double getKeyboardHeightForWidth(double width, const std::string& sizeSetting);
     // 0 large, 1 original, 2 small; anything else raises NamedException
     // "InvalidKeyboardHeightString".
     static int getVNKeyboardSizeFromSettingString(const std::string& setting);
