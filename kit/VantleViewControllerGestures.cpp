@@ -59,10 +59,18 @@ VNKeyboardID VantleViewController::keyboardIDForField(const TextDocumentProxy* p
                                      static_cast<int>(proxy->autocorrectionType()));
 }
 
+namespace {
+
+// The letters a field comes back to from the other pages.
+VNKeyboardID lettersOfField(VNKeyboardID fieldID) {
+    return fieldID == kVNKeyboardIDLetters || fieldID == kVNKeyboardIDEmail ? fieldID
+                                                                            : kVNKeyboardIDQWERTY;
+}
+
+} // namespace
+
 VNKeyboardID VantleViewController::nextKeyboardID(VNKeyboardID current, VNKeyboardID fieldID) {
-    const VNKeyboardID letters =
-        fieldID == kVNKeyboardIDLetters || fieldID == kVNKeyboardIDEmail ? fieldID
-                                                                         : kVNKeyboardIDQWERTY;
+    const VNKeyboardID letters = lettersOfField(fieldID);
     switch (current) {
     case kVNKeyboardIDQWERTY:
     case kVNKeyboardIDEmail: return kVNKeyboardIDNumbers;
@@ -73,9 +81,7 @@ VNKeyboardID VantleViewController::nextKeyboardID(VNKeyboardID current, VNKeyboa
 }
 
 VNKeyboardID VantleViewController::previousKeyboardID(VNKeyboardID current, VNKeyboardID fieldID) {
-    const VNKeyboardID letters =
-        fieldID == kVNKeyboardIDLetters || fieldID == kVNKeyboardIDEmail ? fieldID
-                                                                         : kVNKeyboardIDQWERTY;
+    const VNKeyboardID letters = lettersOfField(fieldID);
     switch (current) {
     case kVNKeyboardIDQWERTY:
     case kVNKeyboardIDEmail: return kVNKeyboardIDSymbols;

@@ -151,8 +151,11 @@ TEST_F(ServeTest, ASecondKeyboardIsRefusedWhileTheFirstServes) {
     auto second = headless(write("cat.touches", kCat));
     EXPECT_EQ(second->waitForExit(loop), 1);
     EXPECT_EQ(second->lines(), Strings{});
-    EXPECT_EQ(readAll(errors), "vantle-keyboard: another keyboard is already serving text input at " +
-                                   socket.string() + "\n");
+    // The first line: a sanitizer's report may follow it.
+    const std::string refusal = readAll(errors);
+    EXPECT_EQ(refusal.substr(0, refusal.find('\n')),
+              "vantle-keyboard: another keyboard is already serving text input at " +
+                  socket.string());
     // The first one serves on.
     Child peer(VANTLE_TEXT_INPUT_PEER, {});
     EXPECT_EQ(peer.waitForExit(loop), 0);

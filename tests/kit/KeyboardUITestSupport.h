@@ -120,6 +120,15 @@ protected:
                                  controller->keyboardBaseView());
     }
 
+    // The texts of the passing messages over the key pad.
+    std::vector<std::string> keyPadMessages() const {
+        std::vector<std::string> texts;
+        for (const auto& subview : keyPad().subviews())
+            if (auto* label = dynamic_cast<UILabel*>(subview.get());
+                label && !dynamic_cast<VantleKey*>(subview.get()))
+                texts.push_back(label->text());
+        return texts;
+    }
     // The centre of a control-pad key in the base view's coordinates.
     CGPoint centreOf(VantleControlPadKey key) const {
         const UIButton& button = controller->controlPadVC()->button(key);

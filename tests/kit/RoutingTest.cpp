@@ -47,14 +47,6 @@ protected:
         return settings().getSetting(VANTLE_SETTINGS_LANGUAGE_PACK_KEY)->stringValue();
     }
     bool controlPadShown() const { return controller->controlPadVC()->view()->superview(); }
-    std::vector<std::string> keyPadMessages() const {
-        std::vector<std::string> texts;
-        for (const auto& subview : keyPad().subviews())
-            if (auto* label = dynamic_cast<UILabel*>(subview.get());
-                label && !dynamic_cast<VantleKey*>(subview.get()))
-                texts.push_back(label->text());
-        return texts;
-    }
 
     static std::string line(double t, int finger, const char* phase, CGPoint p) {
         char text[96];
