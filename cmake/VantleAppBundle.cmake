@@ -6,6 +6,31 @@ set(VANTLE_APP_BUNDLE_IDENTIFIER "com.morravine.Vantle" CACHE STRING
   "CFBundleIdentifier of the containing app")
 set(VANTLE_APP_BUNDLE_VERSION "${PROJECT_VERSION}" CACHE STRING
   "CFBundleVersion of the containing app")
+set(VANTLE_APP_SHORT_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}" CACHE STRING
+  "CFBundleShortVersionString of the containing app")
+
+# The crash reporter's account key and the feedback service's site, topic
+# and forum. The app hands them to the services and never logs them; a
+# deployment sets its own.
+set(VANTLE_CRASH_REPORTER_API_KEY "0000000000000000000000000000000000000000" CACHE STRING
+  "API key of the crash reporter (40 lower-case hexadecimal digits)")
+set(VANTLE_FEEDBACK_SITE "feedback.vantle.example" CACHE STRING
+  "Host name of the feedback and support service")
+set(VANTLE_FEEDBACK_TOPIC_ID "100" CACHE STRING "Topic identifier of the feedback service")
+set(VANTLE_FEEDBACK_FORUM_ID "200" CACHE STRING "Forum identifier of the feedback service")
+mark_as_advanced(VANTLE_CRASH_REPORTER_API_KEY)
+if(NOT VANTLE_CRASH_REPORTER_API_KEY MATCHES "^[0-9a-f]+$")
+  message(FATAL_ERROR "VANTLE_CRASH_REPORTER_API_KEY must be 40 lower-case hexadecimal digits")
+endif()
+string(LENGTH "${VANTLE_CRASH_REPORTER_API_KEY}" crash_key_length)
+if(NOT crash_key_length EQUAL 40)
+  message(FATAL_ERROR "VANTLE_CRASH_REPORTER_API_KEY must be 40 lower-case hexadecimal digits")
+endif()
+foreach(id VANTLE_FEEDBACK_TOPIC_ID VANTLE_FEEDBACK_FORUM_ID)
+  if(NOT ${id} MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "${id} must be a whole number")
+  endif()
+endforeach()
 
 # The object store of the language packs. No store and no credentials are
 # built in: a build without them lists nothing and downloads nothing. The
@@ -55,6 +80,7 @@ function(vantle_xml_text text out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+vantle_xml_text("${VANTLE_FEEDBACK_SITE}" VANTLE_FEEDBACK_SITE_XML)
 vantle_xml_text("${VANTLE_PACK_STORE_ENDPOINT}" VANTLE_PACK_STORE_ENDPOINT_XML)
 vantle_xml_text("${VANTLE_PACK_STORE_BUCKET}" VANTLE_PACK_STORE_BUCKET_XML)
 vantle_xml_text("${VANTLE_PACK_STORE_REGION}" VANTLE_PACK_STORE_REGION_XML)

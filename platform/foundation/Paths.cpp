@@ -90,6 +90,9 @@ std::filesystem::path documentsDirectory() {
 std::filesystem::path preferencesDirectory() {
     return bundleFolder() / "Preferences";
 }
+std::filesystem::path cachesDirectory() {
+    return bundleFolder() / "Caches";
+}
 std::filesystem::path systemDirectory() {
     return home() / "system";
 }

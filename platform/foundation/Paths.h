@@ -5,6 +5,7 @@
 //   group/<app group>/          the container both deliverables share
 //   <bundle id>/Documents/      a deliverable's own documents
 //   <bundle id>/Preferences/    a deliverable's own settings store
+//   <bundle id>/Caches/         a deliverable's caches
 //   system/                     the system's settings (keyboards list)
 // plus a read-only bundle resource folder.
 
@@ -33,6 +34,7 @@ std::filesystem::path configuredHome();
 std::filesystem::path appGroupContainer(std::string_view groupIdentifier);
 std::filesystem::path documentsDirectory();
 std::filesystem::path preferencesDirectory();
+std::filesystem::path cachesDirectory();
 std::filesystem::path systemDirectory();
 std::filesystem::path logsDirectory();
 

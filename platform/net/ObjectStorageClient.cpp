@@ -239,6 +239,8 @@ HttpRequest ObjectStorageClient::request(std::string method, std::string url,
     request.url = std::move(url);
     request.headers.emplace_back("x-amz-content-sha256",
                                  body.empty() ? kEmptySha256 : sha256Hex(body));
+    if (!configuration_.sessionToken.empty())
+        request.headers.emplace_back("x-amz-security-token", configuration_.sessionToken);
     request.body = std::move(body);
     request.caFile = configuration_.caFile;
     request.timeout = configuration_.requestTimeout;

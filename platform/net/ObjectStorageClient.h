@@ -48,6 +48,9 @@ struct ObjectStorageConfiguration {
     // Keys a listing page asks for when the caller names no number; 0
     // leaves it to the store.
     int listPageSize = 0;
+    // Temporary credentials come with a session token, sent (and signed) as
+    // x-amz-security-token on every request.
+    std::string sessionToken{};
 };
 
 struct StorageObject {

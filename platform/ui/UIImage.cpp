@@ -24,6 +24,13 @@ std::shared_ptr<UIImage> UIImage::imageWithSurface(cairo_surface_t* surface) {
     return std::shared_ptr<UIImage>(new UIImage(cairo_surface_reference(surface)));
 }
 
+std::shared_ptr<UIImage> UIImage::imageWithRenderingMode(UIImageRenderingMode mode) const {
+    auto image = std::shared_ptr<UIImage>(new UIImage(cairo_surface_reference(surface_)));
+    image->renderingMode_ = mode;
+    image->accessibilityLabel_ = accessibilityLabel_;
+    return image;
+}
+
 std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;

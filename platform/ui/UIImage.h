@@ -9,9 +9,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace vantle {
+
+// A template image is drawn as a shape: its alpha in the tint colour of the
+// view that shows it.
+enum class UIImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
 
 class UIImage {
 public:
@@ -31,10 +36,20 @@ public:
     CGSize size() const { return size_; }
     cairo_surface_t* surface() const { return surface_; }
 
+    UIImageRenderingMode renderingMode() const { return renderingMode_; }
+    bool isTemplate() const { return renderingMode_ == UIImageRenderingMode::AlwaysTemplate; }
+    // A new image of the same pixels, drawn that way.
+    std::shared_ptr<UIImage> imageWithRenderingMode(UIImageRenderingMode mode) const;
+    // What a screen reader says for the image.
+    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
+
 private:
     explicit UIImage(cairo_surface_t* surface);
     cairo_surface_t* surface_;
     CGSize size_;
+    UIImageRenderingMode renderingMode_ = UIImageRenderingMode::Automatic;
+    std::string accessibilityLabel_;
 };
 
 } // namespace vantle

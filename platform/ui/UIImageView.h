@@ -1,6 +1,6 @@
 #pragma once
 // A view that shows an image, scaled as its content mode says. It takes no
-// touches by default.
+// touches by default. A template image is drawn in the view's tint colour.
 
 #include "UIImage.h"
 #include "UIView.h"
@@ -33,6 +33,7 @@ public:
     void setContentMode(UIViewContentMode mode);
 
     CGSize sizeThatFits(CGSize size) const override;
+    void drawRect(CGRect rect) override;
 
 private:
     void show();

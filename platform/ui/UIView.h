@@ -183,6 +183,10 @@ public:
     UIAccessibilityTraits accessibilityTraits() const { return accessibilityTraits_; }
     void setAccessibilityTraits(UIAccessibilityTraits traits) { accessibilityTraits_ = traits; }
 
+    // After a storyboard (or another description) made the view and its
+    // subviews and set their properties.
+    virtual void awakeFromNib() {}
+
     // The controller whose view this is; null for other views.
     UIViewController* viewController() const { return viewController_; }
 

@@ -1,5 +1,7 @@
 #include "UIViewController.h"
 
+#include "UIStoryboard.h"
+
 #include <algorithm>
 
 namespace vantle {
@@ -8,6 +10,7 @@ UIViewController::UIViewController() : traits_(UIScreen::mainScreen().traitColle
 
 UIViewController::~UIViewController() {
     for (const auto& child : children_) child->parent_ = nullptr;
+    if (presented_ && presented_->presenting_ == this) presented_->presenting_ = nullptr;
     if (view_ && view_->viewController_ == this) view_->viewController_ = nullptr;
 }
 
@@ -34,6 +37,8 @@ void UIViewController::setView(std::shared_ptr<UIView> view) {
 }
 
 void UIViewController::loadView() {
+    // A storyboard scene with a view of its own makes it (and its outlets).
+    if (storyboard_ && storyboard_->loadViewOfController(*this)) return;
     setView(std::make_shared<UIView>(UIScreen::mainScreen().bounds()));
 }
 
@@ -66,6 +71,7 @@ void UIViewController::beginAppearanceTransition(bool isAppearing, bool animated
         viewWillAppear(animated);
     else
         viewWillDisappear(animated);
+    if (!shouldAutomaticallyForwardAppearanceMethods()) return;
     // Children the controller let go of meanwhile hear nothing.
     const auto children = children_;
     for (const auto& child : children)
@@ -77,6 +83,7 @@ void UIViewController::endAppearanceTransition() {
     const Appearance transition = std::exchange(transition_, Appearance::None);
     if (transition == Appearance::Appearing) viewDidAppear(transitionAnimated_);
     if (transition == Appearance::Disappearing) viewDidDisappear(transitionAnimated_);
+    if (!shouldAutomaticallyForwardAppearanceMethods()) return;
     const auto children = children_;
     for (const auto& child : children)
         if (child->parent_ == this) child->endAppearanceTransition();

@@ -19,6 +19,7 @@ namespace vantle {
 
 class UIEvent;
 class UIGestureRecognizer;
+class UIViewController;
 class UITouch;
 enum class UIGestureRecognizerState : int;
 enum class UITouchPhase : int;
@@ -32,8 +33,27 @@ public:
 
     virtual void sendEvent(const UIEvent& event);
 
+    // The controller whose view fills the window; the window owns it.
+    const std::shared_ptr<UIViewController>& rootViewController() const { return rootViewController_; }
+    void setRootViewController(std::shared_ptr<UIViewController> controller);
+    // Makes this the app's key window and shows the root controller's view:
+    // it appears now and has appeared on the next turn of the run loop.
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+
+    // The screen takes a new size: the controllers hear of it first
+    // (viewWillTransitionToSize), then the screen, the window and the
+    // views of the root and presented controllers take it inside one
+    // animation of that duration, with the controllers' own animations.
+    void transitionToSize(CGSize size, double duration = 0.3);
+
 private:
     friend class UIGestureRecognizer;
+
+    // Puts a controller's view in the window and has it appear.
+    void show(const std::shared_ptr<UIViewController>& controller);
+
+    std::shared_ptr<UIViewController> rootViewController_;
 
     void beginTouch(UITouch& touch, const UIEvent& event);
     void deliverToRecognizers(const UIEvent& event);

@@ -147,7 +147,7 @@ DovecotServer::DovecotServer(Options options) {
     // A port found free may be taken before dovecot binds it: try again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         port_ = freePort();
-        writeConfiguration(options.introspectionURL);
+        writeConfiguration(options.introspectionURL, options.markSentFolder);
         if (start()) return;
         stop();
     }
@@ -203,7 +203,7 @@ void DovecotServer::writeCertificate(const std::vector<std::string>& names) {
     ::chmod(certificateFile_.c_str(), 0644);
 }
 
-void DovecotServer::writeConfiguration(const std::string& introspectionURL) {
+void DovecotServer::writeConfiguration(const std::string& introspectionURL, bool markSentFolder) {
     Identity owner = mailOwner();
     const std::string dir = dir_.path().string();
     writeText(dir_ / "oauth2.conf.ext",
@@ -232,7 +232,7 @@ void DovecotServer::writeConfiguration(const std::string& introspectionURL) {
            << "userdb {\n  driver = static\n  args = uid=" << owner.user << " gid=" << owner.group << " home=" << dir
            << "/home/%u allow_all_users=yes\n}\n"
            << "namespace inbox {\n  inbox = yes\n  separator = /\n"
-           << "  mailbox Sent {\n    special_use = \\Sent\n    auto = create\n  }\n}\n"
+           << "  mailbox Sent {\n" << (markSentFolder ? "    special_use = \\Sent\n" : "") << "    auto = create\n  }\n}\n"
            << "service imap-login {\n  inet_listener imap {\n    port = 0\n  }\n"
            << "  inet_listener imaps {\n    address = 127.0.0.1\n    port = " << port_ << "\n    ssl = yes\n  }\n";
     if (::geteuid() != 0) config << "  chroot =\n";

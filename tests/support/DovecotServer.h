@@ -25,6 +25,8 @@ public:
         std::string introspectionURL;
         // Names the certificate is issued for: IP literals and DNS names.
         std::vector<std::string> certificateNames{"127.0.0.1", "localhost"};
+        // Whether "Sent" carries the \Sent special use (a server may mark no folder).
+        bool markSentFolder = true;
     };
 
     // Starts dovecot and returns once it greets a TLS client; throws
@@ -50,7 +52,7 @@ public:
 
 private:
     void writeCertificate(const std::vector<std::string>& names);
-    void writeConfiguration(const std::string& introspectionURL);
+    void writeConfiguration(const std::string& introspectionURL, bool markSentFolder);
     bool start();
     bool waitForGreeting();
     void stop();

@@ -447,6 +447,14 @@ MaybeError IMAPConnection::openSocket(int& fd) {
             last = mailError(MailErrorCode::Connection, "The mail server could not be reached.", std::strerror(error));
             continue;
         }
+        // An interrupt that came before the socket was connected shut down
+        // nothing (shutdown of an unconnected socket is a no-op), and a
+        // connect that completed at once never polled the wake descriptor:
+        // look again now that a later interrupt's shutdown would take.
+        if (interrupted_) {
+            closeSocket(s);
+            return mailError(MailErrorCode::Cancelled, "The mail operation was cancelled.");
+        }
         // libetpan's TLS layer wants a blocking socket to start from.
         ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL) & ~O_NONBLOCK);
         fd = s;

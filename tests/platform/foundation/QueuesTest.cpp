@@ -158,6 +158,9 @@ TEST(OperationQueueTest, RunsAtMostTheLimitAtOnceInTheOrderAdded) {
         queue.addOperation(operations.back());
     }
     EXPECT_EQ(queue.operationCount(), 10u);
+    // The first must be under way alone before the limit is raised, or a new
+    // worker may start the second before the first records itself.
+    while (active.load() == 0) std::this_thread::yield();
     queue.setMaxConcurrentOperationCount(4);
     gate.open();
     queue.waitUntilAllOperationsAreFinished();
