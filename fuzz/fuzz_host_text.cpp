@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "NullListener.h"
 #include "VNDataCollector.h"
 #include "VNLanguageData.h"
 #include "VNTextBlock.h"
@@ -18,26 +19,14 @@
 namespace {
 
 // A host that holds a fixed text and reports the cursor the test sets.
-class FixedHost : public VantleListenerInterface {
+class FixedHost : public vantle::test::NullListener {
 public:
     VNExternalEditorState state;
-    void onSetComposingText(VNUnicodeString) override {}
-    void onSetComposingRegion(int, int) override {}
     void onChangeSelection(int start, int end) override {
         state.selectionStart = start;
         state.selectionEnd = end;
     }
     VNExternalEditorState onRequestEditorState() override { return state; }
-    void onSpeak(const VNUnicodeString&) override {}
-    void onBeginBatchEdit() override {}
-    void onEndBatchEdit() override {}
-    void onCaseChanged(bool) override {}
-    void onCapitalizationModeChanged(VNCapitalizationMode) override {}
-    void onMessageReceived(VNMessageType, const VNUnicodeString&) override {}
-    void onDictionaryModified(VNDictionaryChangeEvent, const VNUnicodeString&) override {}
-    void onReceiveSuggestions(const std::vector<VNUnicodeString>&, int,
-                              VNSuggestionsType) override {}
-    void onSelectedSuggestionChanged(int) override {}
 };
 
 } // namespace

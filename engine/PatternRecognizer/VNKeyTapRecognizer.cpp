@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "VNAssert.h"
 #include "VNAsyncDawgManager.h"
 #include "VNCandidateFlags.h"
 #include "VNDawg.h"
@@ -16,6 +17,25 @@ const std::array<CGPoint, 3> VNKeyTapRecognizer::kSpaceBarPoints = {
     CGPoint{124.44, 180}, CGPoint{160, 180}, CGPoint{195.55, 180}};
 
 namespace {
+
+// The switches of one decode, in this order.
+struct CorrectionSettings {
+    uint8_t first = 1;
+    uint8_t missingTaps = 1;
+    uint8_t spaceBreaks = 1;
+    uint8_t transpositions = 1;
+};
+
+// Per decode. (The search ranks partial words within a beam per tap, so it
+// keeps no running best scores.) The word count and the key distance are
+// recorded with the decode, but nothing reads them yet.
+struct VNDawgFastLookupState {
+    float cutoff = 0;
+    size_t wordCount = 0;
+    float keyDistance = 0;
+    size_t tapCount = 0;
+    float meanCutoff = 0; // farthest tap-to-key distance that can still stay under the cutoff
+};
 
 // Farthest a tap may lie from the space bar's reference points to be taken
 // for a space at all.
@@ -136,7 +156,7 @@ public:
         const float penalty = correctionPenalty();
         for (size_t k = 0; k < level.size(); ++k) {
             const uint32_t index = level[k];
-            const Hyp h = arena_[index];
+            const Hyp h = hyp(index);
             if (h.children == 0) continue;
             forEachCharacter(h, [&](uint32_t children, bool eow, uint32_t codePoint,
                                     const std::array<uint8_t, 4>& bytes, uint8_t n) {
@@ -161,7 +181,7 @@ public:
     void prune(std::vector<uint32_t>& level) {
         if (level.size() <= beam_) return;
         auto better = [this](uint32_t a, uint32_t b) {
-            return arena_[a].score.totalScore < arena_[b].score.totalScore;
+            return hyp(a).score.totalScore < hyp(b).score.totalScore;
         };
         std::nth_element(level.begin(), level.begin() + long(beam_), level.end(), better);
         level.resize(beam_);
@@ -172,7 +192,7 @@ public:
         next.reserve(level.size() * 4);
         const float reach = state_.meanCutoff;
         for (uint32_t index : level) {
-            const Hyp h = arena_[index];
+            const Hyp h = hyp(index);
             if (h.children == 0) continue;
             forEachCharacter(h, [&](uint32_t children, bool eow, uint32_t codePoint,
                                     const std::array<uint8_t, 4>& bytes, uint8_t n) {
@@ -206,13 +226,20 @@ public:
         return next;
     }
 
-    const Hyp& hyp(uint32_t index) const { return arena_[index]; }
-    Hyp& mutableHyp(uint32_t index) { return arena_[index]; }
+    // Every index a level or a parent link holds was handed out by add.
+    const Hyp& hyp(uint32_t index) const {
+        VN_ASSERT(index < arena_.size());
+        return arena_[index];
+    }
+    Hyp& mutableHyp(uint32_t index) {
+        VN_ASSERT(index < arena_.size());
+        return arena_[index];
+    }
 
     VNUnicodeString text(uint32_t index) const {
         std::string bytes;
-        for (uint32_t i = index; i != kNone; i = arena_[i].parent) {
-            const Hyp& h = arena_[i];
+        for (uint32_t i = index; i != kNone; i = hyp(i).parent) {
+            const Hyp& h = hyp(i);
             for (int b = int(h.byteCount) - 1; b >= 0; --b)
                 bytes.push_back(char(h.bytes[size_t(b)]));
         }
@@ -240,6 +267,9 @@ private:
 
     void add(std::vector<uint32_t>& into, const Hyp& h) {
         if (!spend()) return;
+        // The work bound keeps the arena far below the index that means none.
+        VN_ASSERT(arena_.size() < kNone);
+        VN_ASSERT(h.parent == kNone || h.parent < arena_.size());
         arena_.push_back(h);
         into.push_back(uint32_t(arena_.size() - 1));
     }
@@ -352,9 +382,9 @@ private:
 };
 
 VNKeyTapRecognizer::VNKeyTapRecognizer(std::shared_ptr<VNKeyboard> keyboard, int n)
-    : keyboard_(std::move(keyboard)), dawg_(std::make_shared<VNDawg>()) {
+    : keyboard_(std::move(keyboard)), dawg_(std::make_shared<VNDawg>()),
+      beamFactor_(n > 0 ? n : 25) {
     if (keyboard_.get() == nullptr) VN_THROW(PlainException, "_keyboardPtr.get() == nullptr");
-    if (n > 0) beamFactor_ = n;
     CGSize size = keyboard_->getKeyboardSize();
     for (CGPoint corner : {CGPoint{0, 0}, CGPoint{0, size.height}, CGPoint{size.width, 0},
                            CGPoint{size.width, size.height}}) {
@@ -397,16 +427,16 @@ bool VNKeyTapRecognizer::calculateCandidateScore(VNDawgCandidateScore& score, fl
 }
 
 void VNKeyTapRecognizer::resetNoiseState() {
-    absoluteStat_.setWindowSize(uint64_t(noiseWindow_));
-    signedStat_.setWindowSize(uint64_t(noiseWindow_));
+    absoluteStat_.setWindowSize(uint64_t(kNoiseWindow));
+    signedStat_.setWindowSize(uint64_t(kNoiseWindow));
     std::mt19937 generator(5489u);
-    std::normal_distribution<double> normal(0.0, 1.12 * defaults_.keyDistance2Deviation);
-    for (int i = 0; i < noiseWindow_; ++i) {
+    std::normal_distribution<double> normal(0.0, 1.12 * kDefaultNoise.keyDistance2Deviation);
+    for (int i = 0; i < kNoiseWindow; ++i) {
         double m = std::fabs(normal(generator));
         absoluteStat_.push(m);
         signedStat_.push(i % 2 == 0 ? m : -m);
     }
-    noise_ = defaults_;
+    noise_ = kDefaultNoise;
     noiseOffset_ = {0, 0};
     estimation_ = VNNoiseEstimationState{};
     cornerKeys_ = constructionCornerKeys_;
@@ -427,7 +457,7 @@ void VNKeyTapRecognizer::updateNoiseEstimation(const CGPoint* points, size_t cou
     if (!keyboard_->areAllCharactersOnQWERTYKeyboard(word)) return;
     if (size_t(word.gLength()) != count) return;
     const float outlier = estimation_.outlierDeviations * estimation_.alongDeviation;
-    const float a = smoothing_;
+    const float a = kSmoothing;
     size_t tap = 0;
     for (int i = 0; i < int(word.length()); ++tap) {
         int length = word.lengthOfNextGraphemeAt(i);
@@ -452,7 +482,7 @@ void VNKeyTapRecognizer::updateNoiseEstimation(const CGPoint* points, size_t cou
             a * estimation_.acrossDeviation * estimation_.acrossDeviation + (1 - a) * dy * dy);
     }
     estimation_.acceptedWords += 1;
-    if (estimation_.acceptedWords < float(estimationMinimumWords_)) return;
+    if (estimation_.acceptedWords < float(kEstimationMinimumWords)) return;
     // The synthetic history of a reset has a root-mean-square distance of
     // 1.12 x the default deviation, so the same ratio maps the window back
     // onto the deviation, and an unchanged window leaves it at its default.
@@ -480,7 +510,7 @@ void VNKeyTapRecognizer::findBestWordForTaps(const CGPoint* points, size_t count
     for (size_t i = 0; i < count; ++i)
         if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return;
 
-    CorrectionSettings settings{firstSwitch_, missingTaps_, spaceBreaks_, transpositions_};
+    CorrectionSettings settings{kFirstSwitch, missingTaps_, spaceBreaks_, transpositions_};
     if (count < 4) settings.missingTaps = settings.spaceBreaks = settings.transpositions = 0;
 
     VNDawgFastLookupState state;
@@ -586,7 +616,7 @@ float VNKeyTapRecognizer::spaceTapDistance(CGPoint p) const {
     }
     if (!(nearest <= kSpaceTapReach)) return -1;
     float deviations = nearest / noise_.keyDistance2Deviation;
-    return deviations < spaceTapLimit_ ? deviations : -1;
+    return deviations < kSpaceTapLimit ? deviations : -1;
 }
 
 // Two words typed as one: the taps before index k spell a finished first word

@@ -19,31 +19,15 @@
 
 class VNDawg;
 
-// The switches of one decode, in this order.
-struct CorrectionSettings {
-    uint8_t first = 1;
-    uint8_t missingTaps = 1;
-    uint8_t spaceBreaks = 1;
-    uint8_t transpositions = 1;
-};
-
-// Per decode. (The search ranks partial words within a beam per tap, so it
-// keeps no running best scores.)
-struct VNDawgFastLookupState {
-    float cutoff = 0;
-    size_t wordCount = 0;
-    float keyDistance = 0;
-    size_t tapCount = 0;
-    float meanCutoff = 0; // farthest tap-to-key distance that can still stay under the cutoff
-};
-
 // A corner key of the letter page, used to frame the noise estimation.
 struct VNNoiseTapKey {
     VNUnicodeString character;
     CGPoint centre;
 };
 
-// The noise parameters the scores use.
+// The noise parameters the scores use. The rotation and scale pairs and the
+// second key distance's mean are kept as set, but nothing reads them yet:
+// the scores use the two key distances and the space taps' deviation.
 struct VNNoiseParameters {
     float keyDistanceAlong = 14.79f; // sigma
     float keyDistanceAcross = 9.78f; // rho
@@ -58,10 +42,10 @@ struct VNNoiseParameters {
 // What the noise estimation has learnt from accepted words.
 struct VNNoiseEstimationState {
     float alongDeviation = 9.5f;            // smoothed spread of the along-row offsets
-    float acrossDeviation = 8;              // and of the across-row ones
+    float acrossDeviation = 8;              // and of the across-row ones (not read yet)
     float rotationMean = 0;                 // rotation and scale are not estimated from
-    float rotationDeviation = 0.013962634f; // single taps; kept at their priors
-    float scaleMean = 1.0f;
+    float rotationDeviation = 0.013962634f; // single taps; kept at their priors, which
+    float scaleMean = 1.0f;                 // nothing reads yet
     float scaleDeviation = 0.06f;
     float acceptedWords = 0;
     float outlierDeviations = 8; // taps farther than this many along-deviations are not learnt
@@ -129,24 +113,31 @@ private:
     // Partial words kept per tap for a decode of maxWords words.
     size_t beamSize(size_t maxWords) const;
 
+    // The first of the four switches of a decode; no setter changes it.
+    static constexpr bool kFirstSwitch = true;
+    // How many space-tap deviations a split's space tap may lie from the bar.
+    static constexpr float kSpaceTapLimit = 5.25f;
+    // The size of the two noise windows, and the smoothing of the spreads.
+    static constexpr int kNoiseWindow = 500;
+    static constexpr float kSmoothing = 0.99005f;
+    // Accepted words needed before the estimates move the space bar.
+    static constexpr int kEstimationMinimumWords = 20;
+    // What a reset restores.
+    static constexpr VNNoiseParameters kDefaultNoise{};
+
     std::shared_ptr<VNKeyboard> keyboard_;
     std::shared_ptr<const VNDawg> dawg_;
     bool missingTaps_ = true;
     bool spaceBreaks_ = true;
     bool transpositions_ = true;
-    bool firstSwitch_ = true;
-    float spaceTapLimit_ = 5.25f;
     // Partial words kept per tap and requested word: the beam is
-    // beamFactor_ x maxWords wide. noiseWindow_ is the noise windows' size.
-    int beamFactor_ = 25;
-    int noiseWindow_ = 500;
-    float smoothing_ = 0.99005f;
+    // beamFactor_ x maxWords wide.
+    const int beamFactor_;
     CGPoint noiseOffset_{0, 0};
     VNNoiseParameters noise_;
     VNNoiseEstimationState estimation_;
-    const VNNoiseParameters defaults_;
-    // Accepted words needed before the estimates move the space bar.
-    int estimationMinimumWords_ = 20;
+    // The corner keys of the noise estimation; nothing reads the current
+    // ones yet beyond cornerKeys().
     std::vector<VNNoiseTapKey> cornerKeys_;
     std::vector<VNNoiseTapKey> constructionCornerKeys_;
     VNRunningStat absoluteStat_{100};

@@ -7,6 +7,7 @@
 #include <json/value.h>
 
 #include "VNCandidateFlags.h"
+#include "VNLog.h"
 #include "VNRankSortPolicyIfc.h"
 
 namespace {
@@ -125,7 +126,9 @@ void VNLinearWeightRanker::initLinearWeightRanker(const std::shared_ptr<VNWordRa
                 if (weights.isMember(key)) self->nGramWeights_[row] = readWeights(weights[key]);
             }
         }
-    } catch (const Json::Exception&) {
+    } catch (const Json::Exception& e) {
+        vnLog(VNLogLevel::Warning, std::string("The ranker's settings cannot be read (") +
+                                       e.what() + "); the ranker keeps its default parameters.");
         self->initDefaultParamValues();
     }
 }

@@ -192,12 +192,4 @@ bool VNNGramContextMap::getValueForKey(const VNUnicodeString& key, uint64_t& val
     return getValueForKey(std::string_view(key.utf8String()), value);
 }
 
-const VNUnicodeString VNContextMapTags::unigramSumTag{Format::kUnigramSumTag};
-const VNUnicodeString VNContextMapTags::targetSumTag{Format::kTargetSumTag};
-const VNUnicodeString VNContextMapTags::targetContinuationTag{Format::kTargetContinuationTag};
-const VNUnicodeString VNContextMapTags::prefixN1PlusTag{Format::kPrefixN1PlusTag};
-const VNUnicodeString VNContextMapTags::uniqueGramsTag{Format::kUniqueGramsTag};
-const VNUnicodeString VNContextMapTags::singleGramCntTag{Format::kSingleGramCountTag};
-const VNUnicodeString VNContextMapTags::frequencySumOfAllTag{Format::kFrequencySumOfAllTag};
-
 } // namespace VNNGrams

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "VNNGramFormat.h"
+#include "VNNGramLookupIfc.h"
 #include "VNUnicodeString.h"
 
 class VNFile;
@@ -101,10 +102,10 @@ private:
     VNNGramContextBits bits_;
 };
 
-class VNNGramContextMap {
+class VNNGramContextMap : public VNNGramLookupIfc {
 public:
     VNNGramContextMap();
-    ~VNNGramContextMap();
+    ~VNNGramContextMap() override;
     VNNGramContextMap(const VNNGramContextMap&) = delete;
     VNNGramContextMap& operator=(const VNNGramContextMap&) = delete;
 
@@ -117,10 +118,10 @@ public:
 
     // true and the stored value, or false and 0.
     bool getValueForKey(const VNUnicodeString& key, uint64_t& value) const;
-    bool getValueForKey(std::string_view utf8Key, uint64_t& value) const;
+    bool getValueForKey(std::string_view utf8Key, uint64_t& value) const override;
 
     // Whether a file was loaded: a map whose file is missing stays empty.
-    bool isLoaded() const { return contents_ != nullptr; }
+    bool isLoaded() const override { return contents_ != nullptr; }
     uint64_t headerA() const { return headerA_; }
     uint64_t headerB() const { return headerB_; }
     size_t length() const { return length_; }
@@ -133,17 +134,6 @@ private:
     uint64_t headerA_ = 0;
     uint64_t headerB_ = 0;
     std::vector<std::vector<VNNGramContextBlock>> groups_;
-};
-
-// The key prefixes of the statistics a map stores beside plain counts.
-struct VNContextMapTags {
-    static const VNUnicodeString unigramSumTag;
-    static const VNUnicodeString targetSumTag;
-    static const VNUnicodeString targetContinuationTag;
-    static const VNUnicodeString prefixN1PlusTag;
-    static const VNUnicodeString uniqueGramsTag;
-    static const VNUnicodeString singleGramCntTag;
-    static const VNUnicodeString frequencySumOfAllTag;
 };
 
 } // namespace VNNGrams

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "VNNGramLookupIfc.h"
 #include "VNSipHash.h"
 
 namespace VNNGrams::Format {
@@ -45,15 +46,8 @@ inline constexpr uint64_t kAbsent = 0xFFFFFFFFull;
 inline constexpr unsigned char kKeyTable[16] = {0x3c, 0x6e, 0xf3, 0x72, 0xa5, 0x4f, 0xf5, 0x3a,
                                                 0x51, 0x0e, 0x52, 0x7f, 0x9b, 0x05, 0x68, 0x8c};
 
-// Tag prefixes of the statistics keys; a key is the tag followed directly by
-// the phrase (the words joined by single spaces).
-inline constexpr const char* kUnigramSumTag = "_unigramContextSum";
-inline constexpr const char* kTargetSumTag = "targetSum_";
-inline constexpr const char* kTargetContinuationTag = "targetContinuation_";
-inline constexpr const char* kPrefixN1PlusTag = "prefixN1PlusTag_";
-inline constexpr const char* kUniqueGramsTag = "uniqueGramTag_";
-inline constexpr const char* kSingleGramCountTag = "singleGramCntTag_";
-inline constexpr const char* kFrequencySumOfAllTag = "freqSumOfAllTag_";
+// The tag prefixes of the statistics keys (kUnigramSumTag and the others)
+// come from VNNGramLookupIfc.h, where the context facade reads them too.
 
 inline uint64_t loadWord(const unsigned char* p) {
     uint64_t v;

@@ -1,6 +1,7 @@
 #include "VNTapsToWords.h"
 
 #include <algorithm>
+#include <string>
 
 #include "VNBBoxSortPolicy.h"
 #include "VNBlendSortPolicy.h"
@@ -10,6 +11,7 @@
 #include "VNKeyboard.h"
 #include "VNKneserNey.h"
 #include "VNLinearWeightRanker.h"
+#include "VNLog.h"
 #include "VNNGramContextMap.h"
 #include "VNNGramContextMapFascade.h"
 #include "VNNGramProbability.h"
@@ -53,9 +55,13 @@ void VNTapsToWords::setSpellingOptions(const Json::Value& settings) {
             recognizer_->setSpaceBreaksEnabled(switchValue(options["enableSpacebreak"]));
         if (options.isMember("enableMissingTaps"))
             recognizer_->setMissingTapsEnabled(switchValue(options["enableMissingTaps"]));
-    } catch (const Json::Exception&) {
+    } catch (const Json::Exception& e) {
         // A switch that is not a plain value ends the reading; the switches
         // read before it stay set.
+        vnLog(VNLogLevel::Warning,
+              std::string("The spelling-correction settings hold a switch that is not a plain "
+                          "value (") +
+                  e.what() + "); the switches from there on keep their values.");
     }
 }
 
@@ -142,7 +148,9 @@ void VNTapsToWords::initializeBackoff(const Json::Value& settings) {
         const Json::Value& backoff = settings["backoffThreshold"];
         if (backoff.isMember("singleWord")) singleWordBackoff_ = backoff["singleWord"].asDouble();
         if (backoff.isMember("multiWord")) multiWordBackoff_ = backoff["multiWord"].asDouble();
-    } catch (const Json::Exception&) {
+    } catch (const Json::Exception& e) {
+        vnLog(VNLogLevel::Warning, std::string("The backoff thresholds cannot be read (") +
+                                       e.what() + "); both keep their values.");
         singleWordBackoff_ = single;
         multiWordBackoff_ = multi;
     }

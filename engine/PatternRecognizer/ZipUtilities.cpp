@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "VNLog.h"
 
 namespace {
 
@@ -26,6 +29,27 @@ bool bindZlib() {
 
 constexpr size_t kInflateChunk = 64 * 1024;
 constexpr size_t kDeflateChunk = 16 * 1024;
+
+// Why inflating stopped, in zlib's words where it has some.
+std::string inflateFailure(int status, const char* detail) {
+    std::string reason;
+    switch (status) {
+    case Z_NEED_DICT:
+        reason = "the stream needs a preset dictionary";
+        break;
+    case Z_DATA_ERROR:
+        reason = "the compressed data are damaged";
+        break;
+    case Z_MEM_ERROR:
+        reason = "out of memory";
+        break;
+    default:
+        reason = "the stream is inconsistent";
+        break;
+    }
+    if (detail && *detail) reason += std::string(" (") + detail + ")";
+    return "Error decompressing: " + reason + ".";
+}
 
 struct FileCloser {
     FILE* file;
@@ -48,17 +72,18 @@ void ZipUtilities::setUsableForTesting(bool usable) {
 
 bool ZipUtilities::unzipBytes(const char* bytes, size_t n, std::string& out) {
     if (!bindZlib()) {
-        std::printf("Unable to decompress:  Error linking to the zlib dynamic library.\n");
+        vnLog(VNLogLevel::Error,
+              "Unable to decompress:  Error linking to the zlib dynamic library.");
         return false;
     }
     if (!bytes) {
-        std::fprintf(stderr, "compressedBytes == NULL.\n");
+        vnLog(VNLogLevel::Error, "compressedBytes == NULL.");
         return false;
     }
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
     if (inflateInit(&stream) != Z_OK) {
-        std::fprintf(stderr, "Could not init inflate.\n");
+        vnLog(VNLogLevel::Error, "Could not init inflate.");
         return false;
     }
     std::vector<unsigned char> buffer(kInflateChunk);
@@ -73,18 +98,11 @@ bool ZipUtilities::unzipBytes(const char* bytes, size_t n, std::string& out) {
             stream.next_out = buffer.data();
             stream.avail_out = static_cast<uInt>(buffer.size());
             status = inflate(&stream, Z_NO_FLUSH);
-            switch (status) {
-            case Z_NEED_DICT:
-            case Z_DATA_ERROR:
-            case Z_MEM_ERROR:
+            if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR ||
+                status == Z_STREAM_ERROR) {
+                vnLog(VNLogLevel::Error, inflateFailure(status, stream.msg));
                 inflateEnd(&stream);
                 return false;
-            case Z_STREAM_ERROR:
-                std::fprintf(stderr, "Error decompressing.\n");
-                inflateEnd(&stream);
-                return false;
-            default:
-                break;
             }
             out.append(reinterpret_cast<const char*>(buffer.data()),
                        buffer.size() - stream.avail_out);
@@ -97,7 +115,7 @@ bool ZipUtilities::unzipBytes(const char* bytes, size_t n, std::string& out) {
 
 int ZipUtilities::zipFile(const std::string& inputPath, const std::string& outputPath) {
     if (!bindZlib()) {
-        std::printf("Unable to compress:  Error linking to the zlib dynamic library.\n");
+        vnLog(VNLogLevel::Error, "Unable to compress:  Error linking to the zlib dynamic library.");
         return -1;
     }
     FileCloser input{std::fopen(inputPath.c_str(), "rb")};

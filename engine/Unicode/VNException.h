@@ -1,6 +1,17 @@
 #pragma once
-// The engine's exception family. Every raise in the engine goes through
-// VN_THROW, which records the raising file and line.
+// The engine's exception family, and how the engine deals with failure:
+// - A failure throws one of these through VN_THROW, which records the raising
+//   file and line. The facade catches nothing; the keyboard side's bridge
+//   turns what reaches it into an error object or a logged message.
+// - Inside the engine a failure is caught only where it has a fallback of its
+//   own (malformed grammar rules leave the built-in ones, a setting of the
+//   wrong kind ends the reading of the settings), or to undo a half-made step
+//   and rethrow. A fallback always says why, through vnLog (VNLog.h).
+// - Diagnostics go through vnLog, never straight to a stream. Text that may
+//   quote what the user typed is logged only while the typing controller's
+//   debug output is on.
+// - Invariants of the engine's own code are VN_ASSERTs (VNAssert.h), checked
+//   in the sanitizer build.
 
 #include <cstdarg>
 #include <exception>

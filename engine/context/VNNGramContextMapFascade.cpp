@@ -5,11 +5,11 @@
 using VNNGrams::VNContextMapTags;
 
 VNNGramContextMapFascade::VNNGramContextMapFascade(
-    std::shared_ptr<VNNGrams::VNNGramContextMap> map) {
+    std::shared_ptr<VNNGrams::VNNGramLookupIfc> map) {
     setContextMap(std::move(map));
 }
 
-void VNNGramContextMapFascade::setContextMap(std::shared_ptr<VNNGrams::VNNGramContextMap> map) {
+void VNNGramContextMapFascade::setContextMap(std::shared_ptr<VNNGrams::VNNGramLookupIfc> map) {
     if (!map) VN_THROW(PlainException, "context map argument is NULL.");
     map_ = std::move(map);
     const VNUnicodeString empty;

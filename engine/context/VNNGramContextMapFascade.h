@@ -1,24 +1,25 @@
 #pragma once
 // The probability models' view of a context map: it forms the keys (a tag
 // followed by the phrase), retries a phrase in lower case, and keeps the
-// three corpus totals read when the map is attached.
+// three corpus totals read when the map is attached. It reads the map only
+// through its lookup (VNNGramLookupIfc.h).
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "VNNGramContextMap.h"
+#include "VNNGramLookupIfc.h"
 #include "VNUnicodeString.h"
 
 class VNNGramContextMapFascade {
 public:
     VNNGramContextMapFascade() = default;
     // Throws PlainException "context map argument is NULL." for an empty pointer.
-    explicit VNNGramContextMapFascade(std::shared_ptr<VNNGrams::VNNGramContextMap> map);
+    explicit VNNGramContextMapFascade(std::shared_ptr<VNNGrams::VNNGramLookupIfc> map);
 
-    void setContextMap(std::shared_ptr<VNNGrams::VNNGramContextMap> map);
-    const std::shared_ptr<VNNGrams::VNNGramContextMap>& contextMap() const { return map_; }
+    void setContextMap(std::shared_ptr<VNNGrams::VNNGramLookupIfc> map);
+    const std::shared_ptr<VNNGrams::VNNGramLookupIfc>& contextMap() const { return map_; }
     // A map is attached and its file was loaded.
     bool hasLoadedMap() const { return map_ && map_->isLoaded(); }
 
@@ -42,7 +43,7 @@ private:
     // Always on; phrases typed at a sentence start are capitalised while the
     // counts are mostly kept in lower case.
     bool lowerCaseRetry_ = true;
-    std::shared_ptr<VNNGrams::VNNGramContextMap> map_;
+    std::shared_ptr<VNNGrams::VNNGramLookupIfc> map_;
     uint64_t unigramSum_ = 0;
     uint64_t singleGramCount_ = 0;
     uint64_t uniqueGrams_ = 0;

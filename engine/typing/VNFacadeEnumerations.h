@@ -52,6 +52,8 @@ enum VNFieldAction : int {
     VNFieldAction_JOIN_OR_ROUTE = 3,
     VNFieldAction_DEFAULT_OR_SEND = 4,
     VNFieldAction_DONE = 5,
+    // Enter types an emoticon instead of a line; no return key maps here.
+    VNFieldAction_EMOTICON = 6,
     // What a plain typing-session start records; it names no return key.
     VNFieldAction_SESSION_START = 7,
 };
@@ -80,11 +82,15 @@ enum VNPunctuationSpaceMode : int {
     VNPunctuationSpaceMode_SETTINGS = 2,
 };
 
-// The following are only recorded in usage events; nothing depends on values
-// beyond the ones the facade passes itself.
+// Recorded in usage events; one value also changes the next tap.
 enum VNLongPressType : int {
     VNLongPressType_NONE = 0,
+    // The letter of the next tap is typed as pressed and never corrected.
+    VNLongPressType_ACCURATE = 1,
 };
+
+// The following are only recorded in usage events; nothing depends on values
+// beyond the ones the facade passes itself.
 
 enum VNKeyboardSize : int {
     VNKeyboardSize_DEFAULT = 4,

@@ -8,6 +8,7 @@
 #include "JsonActionFactory.h"
 #include "JsonConditionalNodeFactory.h"
 #include "SystemsIntegrator.h"
+#include "VNAssert.h"
 #include "VNConsistencyChecker.h"
 #include "VNDataCollector.h"
 #include "VNJsonReader.h"
@@ -16,6 +17,7 @@
 #include "VNKeyboardID.h"
 #include "VNLanguageData.h"
 #include "VNLocale.h"
+#include "VNLog.h"
 #include "VNTapsToWords.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
@@ -72,6 +74,25 @@ std::string readableTypeName(const std::type_info& type) {
     return readable;
 }
 
+// An exception's text may quote typed text; it is shown only with debug
+// output on.
+std::string withheldUnlessDebugging(const char* what) {
+    if (!gDebugOutput) return "<withheld: debug output is off>";
+    return what && *what ? what : "<no what() description available>";
+}
+
+// The exception being handled, by type and, with debug output on, text.
+std::string describeCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return "Uncaught C++ exception, type: '" + readableTypeName(typeid(e)) +
+               "', .what() description:\n" + withheldUnlessDebugging(e.what());
+    } catch (...) {
+        return "Uncaught C++ exception, UNKNOWN type.";
+    }
+}
+
 } // namespace
 
 void VNTypingController::setDebugOutput(bool on) {
@@ -125,6 +146,7 @@ void VNTypingController::installBuiltInGrammars() {
 
 void VNTypingController::initializeGrammarRules(const Json::Value& settings) {
     std::shared_ptr<TextProc::TokenCommunicator> newCommunicator;
+    GrammarMap grammars;
     TextProc::JsonActionFactory actions;
     TextProc::JsonConditionalNodeFactory nodes;
     try {
@@ -134,14 +156,11 @@ void VNTypingController::initializeGrammarRules(const Json::Value& settings) {
         nodes.parse(settings["nodeFactory"]);
         newCommunicator = TextProc::TokenCommunicator::makeFromJson(
             settings["grammarCommunication"], &nodes, &actions);
-    } catch (const std::exception&) {
-        // Malformed rules leave the built-in grammars in force.
-        return;
-    }
-    GrammarMap grammars;
-    try {
         grammars = TextProc::TokenGrammar::makeFromJson(settings["grammar"], &nodes, &actions);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        vnLog(VNLogLevel::Warning,
+              std::string("The language pack's grammar rules cannot be used (") + e.what() +
+                  "); the built-in ones stay in force.");
         return;
     }
     // Settings without grammars keep the built-in ones, channels included.
@@ -233,6 +252,18 @@ VNTextBlock* VNTypingController::blockAt(int index) const {
     return textBlocks[static_cast<size_t>(index)];
 }
 
+VNTextBlock* VNTypingController::insertEmptyBlockAt(int index) {
+    VN_ASSERT(index >= 0 && static_cast<size_t>(index) <= textBlocks.size());
+    auto* fresh = new VNTextBlock();
+    textBlocks.insert(textBlocks.begin() + index, fresh);
+    textBlockCursor->set(fresh, 0);
+    return fresh;
+}
+
+std::shared_ptr<VNKeyboard> VNTypingController::keyboard() const {
+    return systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr;
+}
+
 VNTextBlock* VNTypingController::newEmptyModel() {
     GCtextBlocks();
     auto* block = new VNTextBlock();
@@ -249,36 +280,29 @@ void VNTypingController::batchEditWithBlock(const char* name, const std::functio
     batchEditName = name ? name : "";
     try {
         edit();
-    } catch (const std::exception& e) {
-        try {
-            onEndBatchEdit();
-        } catch (...) {
-            // The edit's own failure is the one the caller needs to see.
-        }
-        std::printf("%s:\t", "batchEditWithBlock");
-        // An exception's text may quote typed text; it is shown only with
-        // debug output on.
-        const char* what = e.what();
-        std::printf("Uncaught C++ exception, type: '%s', .what() description:\n%s",
-                    readableTypeName(typeid(e)).c_str(),
-                    !gDebugOutput     ? "<withheld: debug output is off>"
-                    : (what && *what) ? what
-                                      : "<no what() description available>");
-        std::printf("\n");
-        std::fflush(stdout);
-        throw;
     } catch (...) {
         try {
             onEndBatchEdit();
+        } catch (const std::exception& e) {
+            // The edit's own failure is the one the caller needs to see.
+            vnLog(VNLogLevel::Error,
+                  std::string("batchEditWithBlock:\tending the batch failed too: ") +
+                      withheldUnlessDebugging(e.what()));
         } catch (...) {
+            vnLog(VNLogLevel::Error, "batchEditWithBlock:\tending the batch failed too.");
         }
-        std::printf("%s:\t", "batchEditWithBlock");
-        std::printf("Uncaught C++ exception, UNKNOWN type.");
-        std::printf("\n");
-        std::fflush(stdout);
+        vnLog(VNLogLevel::Error, "batchEditWithBlock:\t" + describeCurrentException());
         throw;
     }
     onEndBatchEdit();
+}
+
+void VNTypingController::editBatch(const char* name, const std::function<void()>& edit) {
+    if (inBatchEdit) {
+        edit();
+        return;
+    }
+    batchEditWithBlock(name, edit);
 }
 
 void VNTypingController::onEndBatchEdit() {
@@ -287,21 +311,20 @@ void VNTypingController::onEndBatchEdit() {
     // the last values received. Echoes it causes in turn are collected the
     // same way, so the host still sees a single batch.
     try {
-        for (int round = 0; pendingSelectionChange && round < 8; ++round) {
-            pendingSelectionChange = false;
+        for (int round = 0; echoTracker.hasDeferredSelectionChange() && round < 8; ++round) {
+            const auto [start, end] = echoTracker.takeDeferredSelectionChange();
             inBatchEdit = true;
-            if (typingSessionActive && !absorbEcho(pendingSelectionStart, pendingSelectionEnd))
-                applySelectionChange(pendingSelectionStart, pendingSelectionEnd);
+            if (typingSessionActive && !absorbEcho(start, end)) applySelectionChange(start, end);
             inBatchEdit = false;
         }
     } catch (...) {
         inBatchEdit = false;
-        pendingSelectionChange = false;
+        echoTracker.dropDeferredSelectionChange();
         listener.onEndBatchEdit();
         throw;
     }
     inBatchEdit = false;
-    pendingSelectionChange = false;
+    echoTracker.dropDeferredSelectionChange();
     listener.onEndBatchEdit();
 }
 
@@ -339,20 +362,18 @@ void VNTypingController::longPress(VNLongPressType type, float x, float y) {
 }
 
 bool VNTypingController::setActiveKeyboard(VNKeyboardID id, bool b) {
-    std::shared_ptr<VNKeyboard> keyboard =
-        systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr;
-    if (!keyboard || !keyboard->isValidKeyboardID(id)) return false;
-    if (id != keyboard->getCurrentKeyboardID()) {
-        keyboard->setCurrentKeyboardID(id);
+    std::shared_ptr<VNKeyboard> current = keyboard();
+    if (!current || !current->isValidKeyboardID(id)) return false;
+    if (id != current->getCurrentKeyboardID()) {
+        current->setCurrentKeyboardID(id);
         if (dataCollector) dataCollector->processEvent(VNEventType::KB, {id, b});
     }
     return true;
 }
 
 VNKeyboardID VNTypingController::getActiveKeyboardID() {
-    std::shared_ptr<VNKeyboard> keyboard =
-        systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr;
-    return keyboard ? keyboard->getCurrentKeyboardID() : kVNKeyboardIDQWERTY;
+    std::shared_ptr<VNKeyboard> current = keyboard();
+    return current ? current->getCurrentKeyboardID() : kVNKeyboardIDQWERTY;
 }
 
 void VNTypingController::setCapitalizationMode(VNCapitalizationMode mode) {
@@ -410,8 +431,8 @@ std::string VNTypingController::displayString(bool withPoints, bool withBlockLin
                   userCursorPos);
     out += line;
     std::snprintf(line, sizeof line, "COMPOSING  : %zu -> %zu\n",
-                  static_cast<size_t>(composingRegionStart),
-                  static_cast<size_t>(composingRegionEnd));
+                  static_cast<size_t>(composingRegion.start()),
+                  static_cast<size_t>(composingRegion.end()));
     out += line;
     // One mark per block: '+' when a space follows it, '-' when not.
     out += "LONG DISP  :";
@@ -439,7 +460,9 @@ std::string VNTypingController::displayString(bool withPoints, bool withBlockLin
 
 void VNTypingController::printfTextBlocks(bool withPoints) const {
     if (!gDebugOutput) return;
-    std::printf("%s", displayString(withPoints, false).c_str());
+    std::string dump = displayString(withPoints, false);
+    if (!dump.empty() && dump.back() == '\n') dump.pop_back();
+    vnLog(VNLogLevel::Debug, dump);
 }
 
 void VNTypingController::printTextBlocks(bool withPoints) const {
@@ -458,7 +481,7 @@ void VNTypingController::startTypingSessionWithExtra(bool trackCursorUpdates, VN
                                                      VNKeyboardSize size, VNKeyboardLayout layout,
                                                      VNKeyboardAlpha alpha) {
     if (typingSessionActive) endTypingSession();
-    skipCursorUpdateExpectation = !trackCursorUpdates;
+    echoTracker.startSession(trackCursorUpdates);
     typingSessionActive = true;
     lastDeletedWord.clear();
     lastDeletedWordEntered.clear();
@@ -515,5 +538,5 @@ void VNTypingController::endTypingSession() {
 void VNTypingController::reset() {
     GCtextBlocks();
     userCursorPos = 0;
-    ignoreNextCursorUpdateCount = 0;
+    echoTracker.resetIgnoreNextCursorUpdateCount();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "TokenCommunicator.h"
+#include "VNAssert.h"
 #include "VNConsistencyChecker.h"
 #include "VNDataCollector.h"
 #include "VNException.h"
@@ -36,7 +37,7 @@ void VNTypingController::repairCursorIntegrity(const char* gesture, float veloci
     parseExistingText(state.text, std::max(state.selectionStart, 0), true);
     if (dataCollector)
         dataCollector->processEvent(VNEventType::REPARSE, {state.text, userCursorPos});
-    ignoreNextCursorUpdateCount = 0;
+    echoTracker.resetIgnoreNextCursorUpdateCount();
 }
 
 void VNTypingController::setLastDeletedWord(const VNTextBlock* block) {
@@ -80,8 +81,7 @@ void VNTypingController::backAndForthSwipe(float velocity) {
             checkTextBlockForSplittage(textBlockCursor->getIndexOfCurrentTextBlockInVector());
         if (!deleteSpaceAtCursor()) {
             backspace(0);
-            if (correctionMode != VNCorrectionMode_NORMAL)
-                setComposingRegion(userCursorPos, userCursorPos);
+            if (correctionMode != VNCorrectionMode_NORMAL) composingRegion.collapseAtCursor();
         }
         sendSpacebarState(false);
         printTextBlocks(false);
@@ -89,6 +89,7 @@ void VNTypingController::backAndForthSwipe(float velocity) {
 }
 
 void VNTypingController::backspace(float velocity) {
+    VN_ASSERT(inBatchEdit);
     {
         VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
         const int i = textBlockCursor->getIndexOfCurrentTextBlockInVector();
@@ -105,14 +106,13 @@ void VNTypingController::backspace(float velocity) {
         if (deleteMode == VNDeleteMode_FAST && velocity != 0) {
             deleteCurrentTextBlock();
             updateShiftState(false);
-            lastSuggestionsTextBlock = nullptr;
         } else {
             deleteCharacterAtCursor();
         }
     } else {
         if (textBlockCursor->getCurrentTextBlock()->getLength() > 0) {
             textBlockCursor->updateToPosition(userCursorPos, listener);
-            setComposingRegion(userCursorPos, userCursorPos);
+            composingRegion.collapseAtCursor();
         }
         // The cursor may now stand inside a block: then there is a character
         // before it to delete, not the block before.
@@ -121,9 +121,8 @@ void VNTypingController::backspace(float velocity) {
         } else {
             deleteTextBlock();
         }
-        lastSuggestionsTextBlock = nullptr;
     }
-    updateCandidatesView(nullptr);
+    clearCandidates();
     printTextBlocks(false);
 }
 
@@ -147,7 +146,7 @@ bool VNTypingController::deleteSpaceAtCursor() {
         if (correctionMode == VNCorrectionMode_NORMAL &&
             textBlockCursor->getCurrentTextBlock()->isVirgin() &&
             previous->getIsSymbolsTextBlock()) {
-            setComposingRegion(userCursorPos, userCursorPos);
+            composingRegion.collapseAtCursor();
         } else {
             underlineCurrentTextBlock(true);
         }
@@ -169,7 +168,10 @@ void VNTypingController::deleteTextBlock() {
         }
         return;
     }
+    // The cursor stands at the start of its block: the block before it goes.
+    VN_ASSERT(textBlockCursor->getIndexInTextBlock() == 0);
     const int i = textBlockCursor->getIndexOfCurrentTextBlockInVector() - 1;
+    VN_ASSERT(blockAt(i + 1) == textBlockCursor->getCurrentTextBlock());
     VNTextBlock* deleted = textBlocks[static_cast<size_t>(i)];
     int n = deleted->getLength() + (deleted->getIsSpaceEnabled() ? 1 : 0);
     if (!deleted->getIsPunctuationInside()) {
@@ -180,14 +182,15 @@ void VNTypingController::deleteTextBlock() {
     const bool hadSpace = deleted->getIsSpaceEnabled();
 
     editBatch("deleteTextBlock", [&] {
-        setComposingRegionForTextBlock(deleted, userCursorPos, true);
+        composingRegion.setComposingRegionForTextBlock(deleted, userCursorPos, true);
         setLastDeletedWord(deleted);
-        setComposingText(VNUnicodeString());
+        composingRegion.setComposingText(VNUnicodeString());
         textBlocks.erase(textBlocks.begin() + i);
         textBlockCursor->dectementVectorIndex();
         userCursorPos -= n;
         if (textBlockCursor->getIndexOfCurrentTextBlockInVector() > 0) {
             VNTextBlock* p = blockAt(textBlockCursor->getIndexOfCurrentTextBlockInVector() - 1);
+            VN_ASSERT(p != nullptr);
             if (hadSpace && !p->isNewLineTextBlock()) n -= setSpaceFlagOnTextBlock(p, true);
         }
         VNTextBlock* c = textBlockCursor->getCurrentTextBlock();
@@ -200,9 +203,9 @@ void VNTypingController::deleteTextBlock() {
         }
         if (p == nullptr || p->getIsSymbolsTextBlock() ||
             correctionMode != VNCorrectionMode_NORMAL) {
-            setComposingRegion(userCursorPos, userCursorPos);
+            composingRegion.collapseAtCursor();
         } else {
-            setComposingRegionForTextBlock(p, userCursorPos, false);
+            composingRegion.setComposingRegionForTextBlock(p, userCursorPos, false);
         }
         expectCursorUpdates("DeleteTextBlock", -n);
     });
@@ -218,6 +221,8 @@ void VNTypingController::deleteCurrentTextBlock() {
     if (textBlockCursor->getIndexInTextBlock() == 0 &&
         textBlockCursor->getIndexOfCurrentTextBlockInVector() == 0)
         return;
+    // Only the block the cursor stands inside or at the end of is deleted.
+    VN_ASSERT(textBlockCursor->getIndexInTextBlock() > 0);
     if (!oldSchoolSplittage)
         checkTextBlockForSplittage(textBlockCursor->getIndexOfCurrentTextBlockInVector());
     VNTextBlock* b = textBlockCursor->getCurrentTextBlock();
@@ -230,19 +235,19 @@ void VNTypingController::deleteCurrentTextBlock() {
         justDeletedTB = true;
     }
     const VNUnicodeString deletedText = b->getText();
-    setComposingRegionForTextBlock(b, e, true);
+    composingRegion.setComposingRegionForTextBlock(b, e, true);
     textBlockCursor->setIndexInTextBlock(0);
     b->resetSuggestionIndex();
     editBatch("deleteCurrentTextBlock", [&] {
-        setComposingText(VNUnicodeString());
+        composingRegion.setComposingText(VNUnicodeString());
         userCursorPos -= k;
         b->cleanTextBlock();
         if (correctionMode == VNCorrectionMode_NORMAL) {
             VNTextBlock* previous = textBlockCursor->getPreviousTextBlock();
             if (previous == b || previous->getIsSymbolsTextBlock()) {
-                setComposingRegion(userCursorPos, userCursorPos);
+                composingRegion.collapseAtCursor();
             } else {
-                setComposingRegionForTextBlock(previous, userCursorPos, false);
+                composingRegion.setComposingRegionForTextBlock(previous, userCursorPos, false);
             }
         }
         expectCursorUpdates("deleteCurrentTextBlock", -k);
@@ -278,12 +283,13 @@ void VNTypingController::deleteCharacterAtCursor() {
             return;
         }
         const int g = b->getText().lengthOfPreviousGraphemeAt(k);
+        VN_ASSERT(g > 0 && g <= k);
         if (b->isCorrected()) b->setIsUserEditedText(true);
         prepareTextBlockToRecieveOrRemoveCharacters(b);
         removed = b->deleteCharacter(k - g);
         deletedSomething = true;
-        setComposingRegion(userCursorPos - static_cast<int>(removed.length()), userCursorPos);
-        setComposingText(VNUnicodeString());
+        composingRegion.set(userCursorPos - static_cast<int>(removed.length()), userCursorPos);
+        composingRegion.setComposingText(VNUnicodeString());
         textBlockCursor->decrementIndexInTextBlock(g);
         userCursorPos -= g;
 
@@ -315,7 +321,7 @@ void VNTypingController::deleteCharacterAtCursor() {
                 c->setIsPunctuationInside(false);
             }
             updateShiftState(true);
-            updateCandidatesView(nullptr);
+            clearCandidates();
             if (!c->getIsPunctuationInside()) {
                 if (dataCollector) dataCollector->processEvent(VNEventType::TD, {0});
                 justDeletedTB = true;
@@ -325,8 +331,8 @@ void VNTypingController::deleteCharacterAtCursor() {
         const int s = userCursorPos - idx;
         const int e = userCursorPos + c->getLength() + (c->getIsSpaceEnabled() ? 1 : 0) - idx;
         // An empty block leaves the word before it composing.
-        setComposingRegionForTextBlock(s == e ? textBlockCursor->getPreviousTextBlock() : c, e,
-                                       false);
+        composingRegion.setComposingRegionForTextBlock(
+            s == e ? textBlockCursor->getPreviousTextBlock() : c, e, false);
         expectCursorUpdates("deleteCharacterAt", -g);
     });
     if (!deletedSomething) return;

@@ -2,6 +2,7 @@
 // dictionary edit made by settling on a word as typed.
 
 #include "SystemsIntegrator.h"
+#include "VNAssert.h"
 #include "VNAsyncDawgManager.h"
 #include "VNDataCollector.h"
 #include "VNLocale.h"
@@ -11,9 +12,6 @@
 #include "VantleListenerInterface.h"
 
 namespace {
-
-// The return key of a field that asks for an emoticon instead of a line.
-const VNFieldAction kEmoticonFieldAction = static_cast<VNFieldAction>(6);
 
 // Removes the stored forms that a lookup without regard to case finds for
 // the word: the word itself and its lower-case form ("vantle" for "Vantle").
@@ -45,14 +43,10 @@ void VNTypingController::enterSwipe(float velocity) {
         if (b->getLength() > 0 || b->getIsSpaceEnabled()) {
             if (textBlockCursor->getIndexInTextBlock() == 0 && b->getLength() > 0) {
                 // Before a word: the break gets a block of its own there.
-                auto* fresh = new VNTextBlock();
-                textBlocks.insert(textBlocks.begin() +
-                                      textBlockCursor->getIndexOfCurrentTextBlockInVector(),
-                                  fresh);
-                textBlockCursor->set(fresh, 0);
+                insertEmptyBlockAt(textBlockCursor->getIndexOfCurrentTextBlockInVector());
             } else if (correctionMode == VNCorrectionMode_NORMAL &&
                        (fieldAction == VNFieldAction_DEFAULT_OR_SEND ||
-                        fieldAction == kEmoticonFieldAction)) {
+                        fieldAction == VNFieldAction_EMOTICON)) {
                 swipeRight(VNUnicodeString(), -1);
             } else {
                 textBlockCursor->closeBlockAndAssignNew();
@@ -60,21 +54,20 @@ void VNTypingController::enterSwipe(float velocity) {
             spoken = textBlockCursor->getPreviousTextBlock()->getText() + ", ";
         }
         VNTextBlock* line = openBlockBeforeOwnSpace();
-        setComposingRegion(userCursorPos, userCursorPos);
-        if (fieldAction == kEmoticonFieldAction) {
+        composingRegion.collapseAtCursor();
+        if (fieldAction == VNFieldAction_EMOTICON) {
             createEmoticonTextBlock();
         } else {
             line->setTextEntered("\n");
             line->setCorrectedText("\n");
-            setComposingText("\n");
+            composingRegion.setComposingText("\n");
             userCursorPos += 1;
             expectCursorUpdates("enterSwipe", 1);
             spoken += "new line";
         }
         textBlockCursor->closeBlockAndAssignNew();
         updateShiftState(false);
-        lastSuggestionsTextBlock = nullptr;
-        updateCandidatesView(nullptr);
+        clearCandidates();
         if (fieldAction == VNFieldAction_DEFAULT_OR_SEND) speak(spoken, false);
         sendSpacebarState(false);
         printTextBlocks(false);
@@ -86,14 +79,11 @@ VNTextBlock* VNTypingController::openBlockBeforeOwnSpace() {
     if (current->getLength() > 0 || !current->getIsSpaceEnabled()) return current;
     // An empty block's space is after the cursor: what is typed goes into a
     // block of its own before it.
-    auto* fresh = new VNTextBlock();
-    textBlocks.insert(textBlocks.begin() + textBlockCursor->getIndexOfCurrentTextBlockInVector(),
-                      fresh);
-    textBlockCursor->set(fresh, 0);
-    return fresh;
+    return insertEmptyBlockAt(textBlockCursor->getIndexOfCurrentTextBlockInVector());
 }
 
 void VNTypingController::createEmoticonTextBlock() {
+    VN_ASSERT(inBatchEdit);
     VNTextBlock* b = textBlockCursor->getCurrentTextBlock();
     b->setTextEntered(emoticons.front());
     // The other smileys are reached by cycling the suggestions.
@@ -101,7 +91,7 @@ void VNTypingController::createEmoticonTextBlock() {
     correctEnteredText(b, true);
     const int n = b->getLength();
     userCursorPos += n + 1;
-    setComposingRegionForTextBlock(b, userCursorPos, false);
+    composingRegion.setComposingRegionForTextBlock(b, userCursorPos, false);
     expectCursorUpdates("enterSwipe-emoticon", n + 1);
 }
 

@@ -51,5 +51,5 @@ void VNTypingController::parseExistingText(const VNUnicodeString& givenText, int
     // A host cursor inside a grapheme is put on the boundary before it.
     if (target != position) moveCursorToPosition(target);
     underlineCurrentTextBlock(false);
-    ignoreNextCursorUpdateCount = 0;
+    echoTracker.resetIgnoreNextCursorUpdateCount();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "VNAssert.h"
 #include "VNConsistencyChecker.h"
 #include "VNDataCollector.h"
 #include "VNException.h"
@@ -12,26 +13,7 @@
 #include "VNTypingController.h"
 #include "VantleListenerInterface.h"
 
-// --- Composing text, region and cursor -------------------------------------
-
-void VNTypingController::setComposingText(const VNUnicodeString& text) {
-    composingRegionEnd = composingRegionStart + static_cast<long long>(text.length());
-    listener.onSetComposingText(text);
-}
-
-void VNTypingController::setComposingRegion(long long start, long long end) {
-    composingRegionStart = start;
-    composingRegionEnd = end;
-    listener.onSetComposingRegion(static_cast<int>(start), static_cast<int>(end));
-}
-
-void VNTypingController::setComposingRegionForTextBlock(VNTextBlock* block, int position,
-                                                        bool includeSpace) {
-    int space = block->getIsSpaceEnabled() ? 1 : 0;
-    int start = position - block->getLength() - space;
-    int end = (space && !includeSpace) ? position - 1 : position;
-    setComposingRegion(start, end);
-}
+// --- Composing region and cursor -------------------------------------------
 
 std::pair<int, int> VNTypingController::regionForTB(const VNTextBlock* block,
                                                     bool withSpace) const {
@@ -57,47 +39,38 @@ void VNTypingController::setUserCursor(int position, const std::string& /*reason
 }
 
 void VNTypingController::expectCursorUpdates(const std::string& /*reason*/, int n) {
-    if (skipCursorUpdateExpectation) {
-        expectedSelectionStart = userCursorPos;
-        expectedSelectionEnd = userCursorPos;
-        return;
-    }
-    ignoreNextCursorUpdateCount += n;
-    lastExpectedUpdateTime = vn_get_time();
+    echoTracker.expectCursorUpdates(n, userCursorPos, vn_get_time());
 }
 
 void VNTypingController::underlineCurrentTextBlock(bool flag) {
     if (correctionMode != VNCorrectionMode_NORMAL) {
-        setComposingRegion(userCursorPos, userCursorPos);
+        composingRegion.collapseAtCursor();
         return;
     }
     VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
     int k = textBlockCursor->getIndexInTextBlock();
     if (current && k >= 1 && current->getLength() > 0) {
         int start = userCursorPos - k;
-        setComposingRegion(start, start + current->getLength());
+        composingRegion.set(start, start + current->getLength());
         return;
     }
     VNTextBlock* previous = textBlockCursor->getPreviousTextBlock();
     int i = textBlockCursor->getIndexOfCurrentTextBlockInVector();
-    if (previous == nullptr || previous == current) {
-        setComposingRegion(userCursorPos, userCursorPos);
-        return;
-    }
-    if (previous->getIsSymbolsTextBlock() || previous->isNewLineTextBlock()) {
-        setComposingRegion(userCursorPos, userCursorPos);
+    if (previous == nullptr || previous == current || previous->getIsSymbolsTextBlock() ||
+        previous->isNewLineTextBlock()) {
+        composingRegion.collapseAtCursor();
         return;
     }
     VNTextBlock* twoBack = blockAt(i - 2);
     if (!previous->getIsPunctuationInside() || i < 2 || previous->getIsSpaceEnabled() ||
         (twoBack && twoBack->getIsSpaceEnabled()) || flag || twoBack == nullptr) {
         int end = userCursorPos - (previous->getIsSpaceEnabled() ? 1 : 0);
-        setComposingRegion(end - previous->getLength(), end);
+        composingRegion.set(end - previous->getLength(), end);
         return;
     }
     // A punctuation mark glued to the word before it: that word composes.
     int end = userCursorPos - previous->getLength();
-    setComposingRegion(end - twoBack->getLength(), end);
+    composingRegion.set(end - twoBack->getLength(), end);
 }
 
 // --- Selection -------------------------------------------------------------
@@ -107,14 +80,15 @@ void VNTypingController::updateTextBlockCursorBasedOnCursorPosition(int position
     bool changed = position != userCursorPos;
     userCursorPos = position;
     textBlockCursor->updateToPosition(position, listener);
-    if (changed || hasSelectedText) {
+    if (changed || echoTracker.hasPendingHostSelection()) {
         updateShiftState(false);
         lastDeletedTextBlock = nullptr;
-        updateCandidatesView(nullptr);
+        clearCandidates();
     }
 }
 
 int VNTypingController::deleteAnySelectedText(VNExternalEditorState& state, bool sendToHost) {
+    VN_ASSERT(!sendToHost || inBatchEdit);
     int a = state.selectionStart;
     int b = state.selectionEnd;
     if (a == b) return 0;
@@ -130,8 +104,8 @@ int VNTypingController::deleteAnySelectedText(VNExternalEditorState& state, bool
     state.text = VNUnicodeString(std::move(units));
     if (sendToHost) {
         // The host's selection is the composing region since it was reported.
-        setComposingRegion(a, b);
-        setComposingText(VNUnicodeString());
+        composingRegion.set(a, b);
+        composingRegion.setComposingText(VNUnicodeString());
         userCursorPos = a;
     }
     if (dataCollector) dataCollector->processEvent(VNEventType::SEL_DEL, {a, b});
@@ -139,8 +113,8 @@ int VNTypingController::deleteAnySelectedText(VNExternalEditorState& state, bool
 }
 
 bool VNTypingController::selectedTextAndConsistencyCheck(bool checkOnly, bool deleteInHost) {
-    if (!hasSelectedText) return false;
-    hasSelectedText = checkOnly;
+    if (!echoTracker.hasPendingHostSelection()) return false;
+    echoTracker.setPendingHostSelection(checkOnly);
     bool wasShifted = shifted;
     VNExternalEditorState state = listener.onRequestEditorState();
     if (checkOnly) {
@@ -157,18 +131,15 @@ bool VNTypingController::selectedTextAndConsistencyCheck(bool checkOnly, bool de
 
 void VNTypingController::cursorSelectionChanged(int start, int end) {
     if (inBatchEdit) {
-        pendingSelectionChange = true;
-        pendingSelectionStart = start;
-        pendingSelectionEnd = end;
+        echoTracker.deferSelectionChange(start, end);
         return;
     }
     if (!typingSessionActive) {
-        lastSelectionStart = start;
-        lastSelectionEnd = end;
+        echoTracker.noteSelection(start, end);
         return;
     }
     if (absorbEcho(start, end)) return;
-    batchEditWithBlock("cursorSelectionChanged", [&] { applySelectionChange(start, end); });
+    editBatch("cursorSelectionChanged", [&] { applySelectionChange(start, end); });
 }
 
 bool VNTypingController::absorbEcho(int start, int end) {
@@ -177,20 +148,15 @@ bool VNTypingController::absorbEcho(int start, int end) {
     // not even the composing region the edit left. The host's text is not
     // read for this; what the host can give of it may be cut short, and edits
     // from outside arrive as new typing sessions.
-    if (start != end || start != userCursorPos || hasSelectedText ||
+    if (!echoTracker.isEcho(start, end, userCursorPos) ||
         textBlockCursor->lostIntegrity(&textBlocks))
         return false;
-    lastSelectionStart = start;
-    lastSelectionEnd = end;
-    ignoreNextCursorUpdateCount = 0;
+    echoTracker.absorbEcho(start, end);
     return true;
 }
 
 void VNTypingController::applySelectionChange(int start, int end) {
-    int oldStart = lastSelectionStart;
-    int oldEnd = lastSelectionEnd;
-    lastSelectionStart = start;
-    lastSelectionEnd = end;
+    const auto [oldStart, oldEnd] = echoTracker.noteSelection(start, end);
 
     try {
         textBlockCursor->testIntegrity(&textBlocks);
@@ -202,7 +168,7 @@ void VNTypingController::applySelectionChange(int start, int end) {
         parseExistingText(state.text, std::max(state.selectionStart, 0), true);
         if (dataCollector)
             dataCollector->processEvent(VNEventType::REPARSE, {state.text, userCursorPos});
-        ignoreNextCursorUpdateCount = 0;
+        echoTracker.resetIgnoreNextCursorUpdateCount();
         return;
     }
     if (!consistencyChecker->areSelectionPositionsValid(std::max(oldStart, 0), std::max(oldEnd, 0),
@@ -214,27 +180,27 @@ void VNTypingController::applySelectionChange(int start, int end) {
     const int length = static_cast<int>(state.text.length());
     start = std::min(start, length);
     end = std::min(end, length);
+    const bool selection = start != end;
     if (!consistencyChecker->isTextBlockTextEqualsToScreenText(state.text)) {
         // The host text changed behind the keyboard's back.
         textChangedOutside = true;
         parseExistingText(state.text, start, false);
-        hasSelectedText = start != end;
-        if (hasSelectedText) setComposingRegion(std::min(start, end), std::max(start, end));
+        echoTracker.setPendingHostSelection(selection);
+        if (selection) composingRegion.set(std::min(start, end), std::max(start, end));
         return;
     }
-    hasSelectedText = start != end;
-    bool moved = start != userCursorPos;
-    if (moved || hasSelectedText) cursorMovedByUser = true;
+    echoTracker.setPendingHostSelection(selection);
+    if (start != userCursorPos || selection) cursorMovedByUser = true;
     updateTextBlockCursorBasedOnCursorPosition(start);
-    if (hasSelectedText) {
+    if (selection) {
         // The next edit replaces the selection: it becomes the composing
         // region, so deleting it in the host removes exactly the selected text.
-        setComposingRegion(std::min(start, end), std::max(start, end));
+        composingRegion.set(std::min(start, end), std::max(start, end));
     } else {
         // With the cursor at rest, a word left in two pieces by an earlier
         // edit joins up again, as does a word with a following "'s".
         if (!mergeTextBlocksCheck()) apostropheSmergeCheck();
         underlineCurrentTextBlock(false);
     }
-    ignoreNextCursorUpdateCount = 0;
+    echoTracker.resetIgnoreNextCursorUpdateCount();
 }

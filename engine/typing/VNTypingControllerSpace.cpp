@@ -2,6 +2,7 @@
 // punctuation, types a full stop on an empty block, and splits a word the
 // cursor stands inside. Also the block surgery that goes with spaces.
 
+#include "VNAssert.h"
 #include "VNDataCollector.h"
 #include "VNException.h"
 #include "VNKeyboardID.h"
@@ -42,14 +43,6 @@ bool isNumbersOrSymbols(VNKeyboardID id) {
 
 } // namespace
 
-void VNTypingController::editBatch(const char* name, const std::function<void()>& edit) {
-    if (inBatchEdit) {
-        edit();
-        return;
-    }
-    batchEditWithBlock(name, edit);
-}
-
 int VNTypingController::calculateEndOfTextBlock(const VNTextBlock* block) const {
     return block->getLength() + userCursorPos + (block->getIsSpaceEnabled() ? 1 : 0) -
            textBlockCursor->getIndexInTextBlock();
@@ -84,106 +77,20 @@ void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float veloc
         const bool autoCorrectOff = correctionMode == VNCorrectionMode_NO_AUTOCORRECTION;
         const bool numbersPage = isNumbersOrSymbols(getActiveKeyboardID());
 
-        // Inside a word a deliberate space (no fling) splits it.
         VNTextBlock* b = textBlockCursor->getCurrentTextBlock();
-        int k = textBlockCursor->getIndexInTextBlock();
+        const int k = textBlockCursor->getIndexInTextBlock();
+        // Inside a word a deliberate space (no fling) splits it.
         if ((velocity == 0 || autoCorrectOff) && k > 0 && k < b->getLength()) {
-            splitTextBlockWithSpace(b, k, textBlockCursor->getIndexOfCurrentTextBlockInVector());
-            if (!autoCorrectOff) {
-                VNTextBlock* firstHalf = textBlockCursor->getPreviousTextBlock();
-                getSuggestionsForTextBlock(firstHalf, -1);
-                firstHalf->setSuggestionIndex(0);
-                lastSuggestionsTextBlock = nullptr;
-                updateCandidatesView(nullptr);
-            }
-            sendSpacebarState(false);
-            if (numbersPage) listener.onChangeKeyboardLayout(kVNKeyboardIDQWERTY);
-            if (dataCollector) dataCollector->processEvent(VNEventType::WT);
-            justSplitWithSpace = true;
+            splitWordOnSwipeRight(b, k, autoCorrectOff, numbersPage);
             return;
         }
-
         if (autoCorrectOff) {
-            if (k == 0 && b->getLength() > 0) {
-                // At the start of a word the space goes before it, into an
-                // empty block of its own.
-                auto* fresh = new VNTextBlock();
-                textBlocks.insert(textBlocks.begin() +
-                                      textBlockCursor->getIndexOfCurrentTextBlockInVector(),
-                                  fresh);
-                textBlockCursor->set(fresh, 0);
-                b = fresh;
-            }
-            getSuggestionsForTextBlock(b, -1);
-            const VNUnicodeString shown = b->getText();
-            b->setCorrectedText(shown);
-            setComposingRegion(userCursorPos, userCursorPos);
-            if (b->getIsSpaceEnabled()) {
-                // The space is there already: the cursor steps over it.
-                moveCursorToPosition(userCursorPos + 1);
-            } else {
-                setComposingText(" ");
-                userCursorPos += 1;
-            }
-            b->setIsSpaceEnabled(true);
-            setComposingRegion(userCursorPos, userCursorPos);
-            textBlockCursor->closeBlockAndAssignNew();
-            expectCursorUpdates("swipeRight-autoCorrectOFF", 1);
-            lastSuggestionsTextBlock = nullptr;
-            updateCandidatesView(nullptr);
-            updateShiftState(false);
-            sendSpacebarState(false);
-            printTextBlocks(false);
-            if (dataCollector) dataCollector->processEvent(VNEventType::WT);
-            if (numbersPage) listener.onChangeKeyboardLayout(kVNKeyboardIDQWERTY);
+            spaceWithoutCorrection(b, k, numbersPage);
             return;
         }
-
-        VNTextBlock* p = textBlockCursor->getPreviousTextBlock();
-        VNUnicodeString spoken;
-        if (k < 1) {
-            if (p->getIsSpaceEnabled() ||
-                textBlockCursor->getIndexOfCurrentTextBlockInVector() == 0 || p == b) {
-                correctTextBlockOnSwipeRight(b);
-            } else {
-                if (b->getIsSpaceEnabled() && b->getLength() == 0) {
-                    // The space already in the host moves from behind the
-                    // empty block to behind the one before it.
-                    b->setIsSpaceEnabled(false);
-                    p->setIsSpaceEnabled(true);
-                    moveCursorToPosition(userCursorPos + 1);
-                } else {
-                    setSpaceFlagOnTextBlock(p, true);
-                }
-                lastSuggestionsTextBlock = nullptr;
-                updateCandidatesView(p);
-                if (p->getIsSymbolsTextBlock() || correctionMode != VNCorrectionMode_NORMAL) {
-                    setComposingRegion(userCursorPos, userCursorPos);
-                } else {
-                    setComposingRegionForTextBlock(p, userCursorPos, false);
-                }
-                expectCursorUpdates("swipeRight-SpaceEnable-Symbol", 1);
-                updateShiftState(false);
-                spoken = " ";
-            }
-        } else {
-            const int end = calculateEndOfTextBlock(b);
-            int n = end - userCursorPos;
-            if (b->getSuggestions().empty()) {
-                correctTextBlockOnSwipeRight(b);
-            } else {
-                // Corrected before: only the space is missing.
-                moveCursorToPosition(end);
-                const int d = setSpaceFlagOnTextBlock(b, true);
-                n += d;
-                if (d != 0) spoken = " ";
-                expectCursorUpdates("swipeRight-SpaceEnable + moveCursorToPos", n);
-                textBlockCursor->closeBlockAndAssignNew();
-                updateShiftState(false);
-                if (correctionMode != VNCorrectionMode_NORMAL)
-                    setComposingRegion(userCursorPos, userCursorPos);
-            }
-        }
+        VNUnicodeString spoken = k < 1
+                                     ? spaceAtBlockStart(b, textBlockCursor->getPreviousTextBlock())
+                                     : spaceAfterWord(b);
         printTextBlocks(false);
         textChangedOutside = false;
         if (spoken.empty()) spoken = textBlockCursor->getPreviousTextBlock()->getText();
@@ -191,6 +98,99 @@ void VNTypingController::swipeRight(const VNUnicodeString& /*text*/, float veloc
         speak(spoken, false);
         sendSpacebarState(false);
     });
+}
+
+void VNTypingController::splitWordOnSwipeRight(VNTextBlock* b, int k, bool autoCorrectOff,
+                                               bool numbersPage) {
+    VN_ASSERT(inBatchEdit);
+    splitTextBlockWithSpace(b, k, textBlockCursor->getIndexOfCurrentTextBlockInVector());
+    if (!autoCorrectOff) {
+        VNTextBlock* firstHalf = textBlockCursor->getPreviousTextBlock();
+        getSuggestionsForTextBlock(firstHalf, -1);
+        firstHalf->setSuggestionIndex(0);
+        clearCandidates();
+    }
+    sendSpacebarState(false);
+    if (numbersPage) listener.onChangeKeyboardLayout(kVNKeyboardIDQWERTY);
+    if (dataCollector) dataCollector->processEvent(VNEventType::WT);
+    justSplitWithSpace = true;
+}
+
+void VNTypingController::spaceWithoutCorrection(VNTextBlock* b, int k, bool numbersPage) {
+    VN_ASSERT(inBatchEdit);
+    if (k == 0 && b->getLength() > 0) {
+        // At the start of a word the space goes before it, into an empty
+        // block of its own.
+        b = insertEmptyBlockAt(textBlockCursor->getIndexOfCurrentTextBlockInVector());
+    }
+    getSuggestionsForTextBlock(b, -1);
+    const VNUnicodeString shown = b->getText();
+    b->setCorrectedText(shown);
+    composingRegion.collapseAtCursor();
+    if (b->getIsSpaceEnabled()) {
+        // The space is there already: the cursor steps over it.
+        moveCursorToPosition(userCursorPos + 1);
+    } else {
+        composingRegion.setComposingText(" ");
+        userCursorPos += 1;
+    }
+    b->setIsSpaceEnabled(true);
+    composingRegion.collapseAtCursor();
+    textBlockCursor->closeBlockAndAssignNew();
+    expectCursorUpdates("swipeRight-autoCorrectOFF", 1);
+    clearCandidates();
+    updateShiftState(false);
+    sendSpacebarState(false);
+    printTextBlocks(false);
+    if (dataCollector) dataCollector->processEvent(VNEventType::WT);
+    if (numbersPage) listener.onChangeKeyboardLayout(kVNKeyboardIDQWERTY);
+}
+
+VNUnicodeString VNTypingController::spaceAtBlockStart(VNTextBlock* b, VNTextBlock* p) {
+    VN_ASSERT(inBatchEdit);
+    if (p->getIsSpaceEnabled() || textBlockCursor->getIndexOfCurrentTextBlockInVector() == 0 ||
+        p == b) {
+        correctTextBlockOnSwipeRight(b);
+        return {};
+    }
+    // Right after a word or mark without its space: it gets one.
+    if (b->getIsSpaceEnabled() && b->getLength() == 0) {
+        // The space already in the host moves from behind the empty block to
+        // behind the one before it.
+        b->setIsSpaceEnabled(false);
+        p->setIsSpaceEnabled(true);
+        moveCursorToPosition(userCursorPos + 1);
+    } else {
+        setSpaceFlagOnTextBlock(p, true);
+    }
+    updateCandidatesView(p);
+    if (p->getIsSymbolsTextBlock() || correctionMode != VNCorrectionMode_NORMAL) {
+        composingRegion.collapseAtCursor();
+    } else {
+        composingRegion.setComposingRegionForTextBlock(p, userCursorPos, false);
+    }
+    expectCursorUpdates("swipeRight-SpaceEnable-Symbol", 1);
+    updateShiftState(false);
+    return VNUnicodeString(" ");
+}
+
+VNUnicodeString VNTypingController::spaceAfterWord(VNTextBlock* b) {
+    VN_ASSERT(inBatchEdit);
+    const int end = calculateEndOfTextBlock(b);
+    if (b->getSuggestions().empty()) {
+        correctTextBlockOnSwipeRight(b);
+        return {};
+    }
+    // Corrected before: only the space is missing.
+    int n = end - userCursorPos;
+    moveCursorToPosition(end);
+    const int d = setSpaceFlagOnTextBlock(b, true);
+    n += d;
+    expectCursorUpdates("swipeRight-SpaceEnable + moveCursorToPos", n);
+    textBlockCursor->closeBlockAndAssignNew();
+    updateShiftState(false);
+    if (correctionMode != VNCorrectionMode_NORMAL) composingRegion.collapseAtCursor();
+    return d != 0 ? VNUnicodeString(" ") : VNUnicodeString();
 }
 
 void VNTypingController::correctTextBlockOnSwipeRight(VNTextBlock* b) {
@@ -201,150 +201,157 @@ void VNTypingController::correctTextBlockOnSwipeRight(VNTextBlock* b) {
         if (userCursorPos != e) moveCursorToPosition(e);
         const int index = textBlockCursor->getIndexOfCurrentTextBlockInVector();
         VNTextBlock* previous = index > 0 ? blockAt(index - 1) : nullptr;
-
         if (b->getRequest().pointCount() == 0 && b->getLength() == 0) {
-            // A space on an empty block types punctuation.
-            VNUnicodeString s = languageData.punctuations.empty()
-                                    ? VNUnicodeString(".")
-                                    : languageData.punctuations.front();
-            if (previous && previous->getIsPunctuationInside()) s = previous->getCorrectedText();
-            if (previous && !(s == VNUnicodeString(" ")) && !s.empty()) {
-                // The symbol goes where the block starts; its own space, which
-                // the cursor has just passed, goes first.
-                if (b->getIsSpaceEnabled()) n += setSpaceFlagOnTextBlock(b, false);
-                const VNPunctuationSpaceMode saved = punctuationSpaceMode;
-                if (correctionMode == VNCorrectionMode_NORMAL)
-                    punctuationSpaceMode = VNPunctuationSpaceMode_SETTINGS;
-                try {
-                    handleNonQWERTYCharacter(s, CGPoint{0, 0});
-                } catch (...) {
-                    punctuationSpaceMode = saved;
-                    throw;
-                }
-                punctuationSpaceMode = saved;
-                handled = true;
-                updateShiftState(false);
-                return;
-            }
-            setPunctuationSuggestions(b);
-            const int before = userCursorPos;
-            if (b->getIsSpaceEnabled()) setSpaceFlagOnTextBlock(b, false);
-            bool withSpace = false;
-            if (previous == nullptr) {
-                b->setSuggestionIndex(0);
-                setComposingRegion(userCursorPos, userCursorPos);
-            } else {
-                if (previous->getIsSpaceEnabled()) {
-                    // The mark takes the place of the space before it.
-                    setComposingRegion(userCursorPos - 1, userCursorPos);
-                    previous->setIsSpaceEnabled(false);
-                } else {
-                    setComposingRegion(userCursorPos, userCursorPos);
-                }
-                withSpace = true;
-                if (previous->getIsPunctuationInside()) {
-                    if (previous->getSuggestions().empty()) setPunctuationSuggestions(previous);
-                    b->setSuggestionIndex(previous->getSuggestionIndex());
-                }
-            }
-            const int replaced = static_cast<int>(composingRegionEnd - composingRegionStart);
-            correctEnteredText(b, withSpace);
-            // The host cursor stood at the region's end; it ends after what
-            // was written in place of the region.
-            userCursorPos += b->getLengthWithSpace() - replaced;
-            n += userCursorPos - before;
-            lastSuggestionsTextBlock = nullptr;
-            updateCandidatesView(nullptr);
+            handled = typePunctuationOnEmptyBlock(b, previous, n);
+            if (handled) return;
         } else {
-            if (dataCollector) dataCollector->processEvent(VNEventType::WT);
-            getSuggestionsForTextBlock(b, -1);
-            setComposingRegionForTextBlock(b, userCursorPos, true);
-            const bool hadSpace = b->getIsSpaceEnabled();
-            if (!hadSpace) userCursorPos += 1;
-            const int k = textBlockCursor->getIndexInTextBlock();
-            const bool keepsItsCharacters =
-                b->containsApostrophe() || b->containsNonAlphaCharacters();
-            const bool correct = textFieldType != VNTextFieldType_AUTOCORRECTION_OFF_BY_USER &&
-                                 ((!(b->getText() == b->getTextToCorrect()) &&
-                                   !keepsItsCharacters && !b->getIsAccuratelyTyped()) ||
-                                  hadSpace);
-            int diff = 0;
-            if (correct) {
-                if (keepsItsCharacters && hadSpace) {
-                    b->setSuggestionIndex(0);
-                    lastSuggestionsTextBlock = nullptr;
-                    updateCandidatesView(nullptr);
-                }
-                const int before = b->getLength();
-                correctEnteredText(b, true);
-                diff = b->getLength() - before;
-            } else {
-                if (!hadSpace) {
-                    setComposingRegion(userCursorPos - 1, userCursorPos - 1);
-                    setComposingText(" ");
-                }
-                // With the space already there nothing is written again.
-                b->setIsSpaceEnabled(true);
-                const VNUnicodeString shown = b->getText();
-                b->setCorrectedText(shown);
-                b->setSuggestionIndex(0);
-                b->setIsAccuratelyTyped(false);
-                lastSuggestionsTextBlock = nullptr;
-                updateCandidatesView(nullptr);
-            }
-            lastDeletedWord.clear();
-            lastDeletedWordEntered.clear();
-            n += b->getLength() - k + 1;
-            accountForLenghthDiffWhenCorrectingWords(diff);
-            // The word is settled: auto-learn hears which one.
-            autoLearn->setLastSelectedWord(b->getText(), !b->getUserSetCapitalization());
-            autoLearn->sendEvent(VNEventType::WORD_SELECTED);
+            correctOrKeepWord(b, n);
         }
         expectCursorUpdates("swipeRight", n);
         if (correctionMode == VNCorrectionMode_NORMAL) {
-            setComposingRegionForTextBlock(b, userCursorPos, false);
+            composingRegion.setComposingRegionForTextBlock(b, userCursorPos, false);
         } else {
-            setComposingRegion(userCursorPos, userCursorPos);
+            composingRegion.collapseAtCursor();
         }
     });
     if (!handled) {
         textBlockCursor->closeBlockAndAssignNew();
         updateShiftState(false);
-        lastSuggestionsTextBlock = nullptr;
-        updateCandidatesView(nullptr);
+        clearCandidates();
     }
 }
 
+bool VNTypingController::typePunctuationOnEmptyBlock(VNTextBlock* b, VNTextBlock* previous,
+                                                     int& n) {
+    VN_ASSERT(inBatchEdit);
+    VNUnicodeString s = languageData.punctuations.empty() ? VNUnicodeString(".")
+                                                          : languageData.punctuations.front();
+    if (previous && previous->getIsPunctuationInside()) s = previous->getCorrectedText();
+    if (previous && !(s == VNUnicodeString(" ")) && !s.empty()) {
+        // The symbol goes where the block starts; its own space, which the
+        // cursor has just passed, goes first.
+        if (b->getIsSpaceEnabled()) n += setSpaceFlagOnTextBlock(b, false);
+        const VNPunctuationSpaceMode saved = punctuationSpaceMode;
+        if (correctionMode == VNCorrectionMode_NORMAL)
+            punctuationSpaceMode = VNPunctuationSpaceMode_SETTINGS;
+        try {
+            handleNonQWERTYCharacter(s, CGPoint{0, 0});
+        } catch (...) {
+            punctuationSpaceMode = saved;
+            throw;
+        }
+        punctuationSpaceMode = saved;
+        updateShiftState(false);
+        return true;
+    }
+    setPunctuationSuggestions(b);
+    const int before = userCursorPos;
+    if (b->getIsSpaceEnabled()) setSpaceFlagOnTextBlock(b, false);
+    bool withSpace = false;
+    if (previous == nullptr) {
+        b->setSuggestionIndex(0);
+        composingRegion.collapseAtCursor();
+    } else {
+        if (previous->getIsSpaceEnabled()) {
+            // The mark takes the place of the space before it.
+            composingRegion.set(userCursorPos - 1, userCursorPos);
+            previous->setIsSpaceEnabled(false);
+        } else {
+            composingRegion.collapseAtCursor();
+        }
+        withSpace = true;
+        if (previous->getIsPunctuationInside()) {
+            if (previous->getSuggestions().empty()) setPunctuationSuggestions(previous);
+            b->setSuggestionIndex(previous->getSuggestionIndex());
+        }
+    }
+    const int replaced = static_cast<int>(composingRegion.end() - composingRegion.start());
+    correctEnteredText(b, withSpace);
+    // The host cursor stood at the region's end; it ends after what was
+    // written in place of the region.
+    userCursorPos += b->getLengthWithSpace() - replaced;
+    n += userCursorPos - before;
+    clearCandidates();
+    return false;
+}
+
+void VNTypingController::correctOrKeepWord(VNTextBlock* b, int& n) {
+    VN_ASSERT(inBatchEdit);
+    if (dataCollector) dataCollector->processEvent(VNEventType::WT);
+    getSuggestionsForTextBlock(b, -1);
+    composingRegion.setComposingRegionForTextBlock(b, userCursorPos, true);
+    const bool hadSpace = b->getIsSpaceEnabled();
+    if (!hadSpace) userCursorPos += 1;
+    const int k = textBlockCursor->getIndexInTextBlock();
+    const bool keepsItsCharacters = b->containsApostrophe() || b->containsNonAlphaCharacters();
+    const bool correct = textFieldType != VNTextFieldType_AUTOCORRECTION_OFF_BY_USER &&
+                         ((!(b->getText() == b->getTextToCorrect()) && !keepsItsCharacters &&
+                           !b->getIsAccuratelyTyped()) ||
+                          hadSpace);
+    int diff = 0;
+    if (correct) {
+        if (keepsItsCharacters && hadSpace) {
+            b->setSuggestionIndex(0);
+            clearCandidates();
+        }
+        const int before = b->getLength();
+        correctEnteredText(b, true);
+        diff = b->getLength() - before;
+    } else {
+        if (!hadSpace) {
+            composingRegion.set(userCursorPos - 1, userCursorPos - 1);
+            composingRegion.setComposingText(" ");
+        }
+        // With the space already there nothing is written again.
+        b->setIsSpaceEnabled(true);
+        const VNUnicodeString shown = b->getText();
+        b->setCorrectedText(shown);
+        b->setSuggestionIndex(0);
+        b->setIsAccuratelyTyped(false);
+        clearCandidates();
+    }
+    lastDeletedWord.clear();
+    lastDeletedWordEntered.clear();
+    n += b->getLength() - k + 1;
+    accountForLenghthDiffWhenCorrectingWords(diff);
+    // The word is settled: auto-learn hears which one.
+    autoLearn->setLastSelectedWord(b->getText(), !b->getUserSetCapitalization());
+    autoLearn->sendEvent(VNEventType::WORD_SELECTED);
+}
+
 void VNTypingController::correctEnteredText(VNTextBlock* b, bool withSpace) {
+    VN_ASSERT(inBatchEdit);
     b->setCorrectedText(b->matchCase(b->getTextToCorrect()));
     if (b->getIsSymbolsTextBlock() || !withSpace) {
         b->setIsSpaceEnabled(false);
-        setComposingText(b->getText());
+        composingRegion.setComposingText(b->getText());
     } else {
         b->setIsSpaceEnabled(true);
-        setComposingText(b->getText() + " ");
+        composingRegion.setComposingText(b->getText() + " ");
     }
 }
 
 int VNTypingController::setSpaceFlagOnTextBlock(VNTextBlock* b, bool on) {
+    VN_ASSERT(inBatchEdit);
     if (b->getIsSpaceEnabled() == on) return 0;
     if (!on) {
-        setComposingRegion(userCursorPos - 1, userCursorPos);
-        setComposingText(VNUnicodeString());
+        composingRegion.set(userCursorPos - 1, userCursorPos);
+        composingRegion.setComposingText(VNUnicodeString());
         userCursorPos -= 1;
         b->setIsSpaceEnabled(false);
         return -1;
     }
     const int c = userCursorPos;
-    setComposingRegion(c, c);
-    setComposingText(" ");
-    setComposingRegion(c - b->getLength(), c);
+    composingRegion.set(c, c);
+    composingRegion.setComposingText(" ");
+    composingRegion.set(c - b->getLength(), c);
     userCursorPos += 1;
     b->setIsSpaceEnabled(true);
     return 1;
 }
 
 void VNTypingController::splitTextBlockWithSpace(VNTextBlock* b, int a, int i) {
+    VN_ASSERT(blockAt(i) == b);
     const VNUnicodeString t = b->getText();
     if (t.length() < static_cast<size_t>(a))
         VN_THROW(PlainException, "tbText.size() %zu < indxInTBtoSplitAt %zu", t.length(),
@@ -366,10 +373,10 @@ void VNTypingController::splitTextBlockWithSpace(VNTextBlock* b, int a, int i) {
     resetTextBlockCursor(empty, i + 1, 0);
 
     editBatch("splitTextBlockWithSpace", [&] {
-        setComposingRegion(userCursorPos, userCursorPos);
-        setComposingText(" ");
+        composingRegion.collapseAtCursor();
+        composingRegion.setComposingText(" ");
         userCursorPos += 1;
-        setComposingRegionForTextBlock(first, userCursorPos, false);
+        composingRegion.setComposingRegionForTextBlock(first, userCursorPos, false);
         expectCursorUpdates("splitTextBlockWithSpaceTextBlock", 1);
     });
 }
@@ -431,7 +438,7 @@ bool VNTypingController::checkTextBlockForSplittage(int i) {
     updateTextBlockCursorBasedOnCursorPosition(-1);
     printTextBlocks(false);
     auto [start, end] = regionForTB(textBlockCursor->getCurrentTextBlock(), false);
-    setComposingRegion(start, end);
+    composingRegion.set(start, end);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "SystemsIntegrator.h"
+#include "VNAssert.h"
 #include "VNDataCollector.h"
 #include "VNLanguageData.h"
 #include "VNLocale.h"
@@ -21,6 +22,12 @@ constexpr size_t kMaxCandidates = 20;
 bool endsContext(const VNTextBlock* block) {
     return block->getIsPunctuationInside() || block->getIsSymbolsTextBlock() ||
            block->isNewLineTextBlock();
+}
+
+// Fields of types 1 and 3 offer nothing to cycle. The facade names neither
+// type and the keyboard side sends neither.
+bool cyclesNoSuggestions(VNTextFieldType type) {
+    return type == 1 || type == 3;
 }
 
 } // namespace
@@ -83,6 +90,11 @@ void VNTypingController::clearCandidatesView() {
     listener.onReceiveSuggestions({}, 0, VNSuggestionsType_EMPTY);
 }
 
+void VNTypingController::clearCandidates() {
+    lastSuggestionsTextBlock = nullptr;
+    clearCandidatesView();
+}
+
 void VNTypingController::updateCandidatesView(VNTextBlock* block) {
     lastSuggestionsTextBlock = block;
     if (block == nullptr || block->getSuggestions().empty()) {
@@ -115,6 +127,7 @@ VNTypingController::findTBMatchingSuggestions(const std::vector<VNUnicodeString>
 }
 
 bool VNTypingController::changeSuggestion(VNTextBlock* block, int index) {
+    VN_ASSERT(inBatchEdit);
     const std::vector<VNUnicodeString>& list = block->getSuggestions();
     if (index < 0) {
         listener.onMessageReceived(VNMessageType_NO_PREVIOUS_SUGGESTION, VNUnicodeString());
@@ -138,8 +151,8 @@ bool VNTypingController::changeSuggestion(VNTextBlock* block, int index) {
     const int newLength = block->getLength();
     const int diff = newLength - oldLength;
 
-    setComposingRegion(start, end);
-    setComposingText(block->getText());
+    composingRegion.set(start, end);
+    composingRegion.setComposingText(block->getText());
     if (isCurrent && offset > 0) {
         // The cursor was inside or at the end of the word: it ends up after it.
         textBlockCursor->setIndexInTextBlock(newLength);
@@ -153,7 +166,7 @@ bool VNTypingController::changeSuggestion(VNTextBlock* block, int index) {
         // text, which moved by the change in length.
         userCursorPos += diff;
     }
-    setComposingRegion(start, start + newLength);
+    composingRegion.set(start, start + newLength);
     expectCursorUpdates("changeSuggestion", diff);
     return true;
 }
@@ -180,7 +193,7 @@ VNTextBlock* VNTypingController::verticalSwipeTarget() {
 int VNTypingController::handleVerticalSwipe(bool up) {
     if (!typingSessionActive) startTypingSession(false);
     autoLearn->sendEvent(up ? VNEventType::SU : VNEventType::SD);
-    if (textFieldType == 1 || textFieldType == 3) return -1;
+    if (cyclesNoSuggestions(textFieldType)) return -1;
     VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
     if (current == nullptr) return -1;
     if (textBlocks.size() == 1 && current->getLength() == 0) return -1;
@@ -207,7 +220,7 @@ int VNTypingController::handleVerticalSwipe(bool up) {
     bool changed = false;
     const int target = block->getSuggestionIndex() + (up ? -1 : 1);
     HeldBlock held(*this, block);
-    batchEditWithBlock("handleVerticalSwipe", [&] { changed = changeSuggestion(block, target); });
+    editBatch("handleVerticalSwipe", [&] { changed = changeSuggestion(block, target); });
     // A word the host's pending change merged away or rebuilt is no longer
     // the one the user cycled: nothing is settled, shown or spoken for it.
     block = held.get();

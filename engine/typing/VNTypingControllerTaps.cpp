@@ -4,6 +4,7 @@
 
 #include "SystemsIntegrator.h"
 #include "TokenGrammar.h"
+#include "VNAssert.h"
 #include "VNDataCollector.h"
 #include "VNKeyboard.h"
 #include "VNKeyboardID.h"
@@ -35,9 +36,8 @@ bool startsWithPictograph(const VNUnicodeString& text) {
 } // namespace
 
 VNUnicodeString VNTypingController::getNearestChar(CGPoint point) {
-    std::shared_ptr<VNKeyboard> keyboard =
-        systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr;
-    return keyboard ? keyboard->getNearestChar(point) : VNUnicodeString();
+    std::shared_ptr<VNKeyboard> current = keyboard();
+    return current ? current->getNearestChar(point) : VNUnicodeString();
 }
 
 bool VNTypingController::isSymbolAllowedToCorrect(const VNUnicodeString& symbol) const {
@@ -87,21 +87,20 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
     if (!typingSessionActive) startTypingSession(false);
     const CGPoint point{x, y};
     lastInputTime = vn_get_time();
-    const VNKeyboardID keyboard = getActiveKeyboardID();
+    const VNKeyboardID page = getActiveKeyboardID();
 
-    batchEditWithBlock("sendPoint", [&] {
+    editBatch("sendPoint", [&] {
         selectedTextAndConsistencyCheck(false, true);
         if (textBlockCursor->getIndexInTextBlock() == 0 &&
             textBlockCursor->getCurrentTextBlock()->getLength() == 0) {
             cursorMovedByUser = false;
-            setComposingRegion(userCursorPos, userCursorPos);
-            updateCandidatesView(nullptr);
+            composingRegion.collapseAtCursor();
+            clearCandidates();
             autoLearn->sendEvent(VNEventType::NEW_WORD_TAP);
         }
 
         VNUnicodeString ch = character.empty() ? getNearestChar(point) : character;
-        if (keyboard != kVNKeyboardIDEmojis)
-            ch = shifted ? ch.upperCaseString() : ch.lowerCaseString();
+        if (page != kVNKeyboardIDEmojis) ch = shifted ? ch.upperCaseString() : ch.lowerCaseString();
         if (ch.length() == 2 && ch[0] == kDottedCircle) ch = ch.drop(1);
         if (dataCollector)
             dataCollector->processEvent(VNEventType::P,
@@ -110,8 +109,8 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
 
         VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
         const bool atEnd = textBlockCursor->getIndexInTextBlock() >= current->getLength();
-        if (keyboard == kVNKeyboardIDEmojis ||
-            (keyboard > kVNKeyboardIDQWERTY && atEnd &&
+        if (page == kVNKeyboardIDEmojis ||
+            (page > kVNKeyboardIDQWERTY && atEnd &&
              !canAddSymbolToTextBlock(ch, current->getTextEntered()))) {
             handleNonQWERTYCharacter(ch, point);
             updateShiftState(false);
@@ -120,44 +119,48 @@ void VNTypingController::sendPoint(float x, float y, long long time, int /*unuse
 
         if (!oldSchoolSplittage)
             checkTextBlockForSplittage(textBlockCursor->getIndexOfCurrentTextBlockInVector());
-        VNTextBlock* block = textBlockCursor->getCurrentTextBlock();
-        const int index = textBlockCursor->getIndexInTextBlock();
-        if (index != block->getLength() || block->isCorrected()) block->setIsUserEditedText(true);
-        const int oldLength = block->getLength();
-        prepareTextBlockToRecieveOrRemoveCharacters(block);
-        // The word is rewritten as a whole below, so the host must replace
-        // exactly its old range. The region is sent again each time: the
-        // host drops it whenever the user places the cursor.
-        const int wordStart = userCursorPos - index;
-        if (correctionMode == VNCorrectionMode_NORMAL)
-            setComposingRegion(wordStart, wordStart + oldLength);
-
-        block->addCharacter(point, ch, index,
-                            systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr);
-        const int diff = block->getLength() - oldLength;
-        if (diff != 0) textBlockCursor->incrementIndexInTextBlock(diff, "Send Point");
-        if (lastLongPressType == 1) {
-            block->setIsAccuratelyTyped(true);
-            lastLongPressType = VNLongPressType_NONE;
-        }
-
-        if (correctionMode == VNCorrectionMode_NORMAL) {
-            userCursorPos += diff;
-            setComposingText(block->getText());
-            const int k = textBlockCursor->getIndexInTextBlock();
-            if (k > 0 && k < block->getLength()) moveCursorToPosition(userCursorPos);
-            setComposingRegion(userCursorPos - k, userCursorPos - k + block->getLength());
-        } else {
-            // Without auto-correction the text is committed as it is typed.
-            setComposingRegion(userCursorPos, userCursorPos);
-            setComposingText(ch);
-            userCursorPos += diff;
-            setComposingRegion(userCursorPos, userCursorPos);
-        }
+        addLetter(textBlockCursor->getCurrentTextBlock(), point, ch);
         updateShiftState(false);
         expectCursorUpdates("sendPoint", static_cast<int>(ch.length()));
         sendSpacebarState(false);
     });
+}
+
+void VNTypingController::addLetter(VNTextBlock* block, CGPoint point, const VNUnicodeString& ch) {
+    VN_ASSERT(inBatchEdit);
+    const int index = textBlockCursor->getIndexInTextBlock();
+    VN_ASSERT(index >= 0);
+    if (index != block->getLength() || block->isCorrected()) block->setIsUserEditedText(true);
+    const int oldLength = block->getLength();
+    prepareTextBlockToRecieveOrRemoveCharacters(block);
+    // The word is rewritten as a whole below, so the host must replace
+    // exactly its old range. The region is sent again each time: the
+    // host drops it whenever the user places the cursor.
+    const int wordStart = userCursorPos - index;
+    if (correctionMode == VNCorrectionMode_NORMAL)
+        composingRegion.set(wordStart, wordStart + oldLength);
+
+    block->addCharacter(point, ch, index, keyboard());
+    const int diff = block->getLength() - oldLength;
+    if (diff != 0) textBlockCursor->incrementIndexInTextBlock(diff, "Send Point");
+    if (lastLongPressType == VNLongPressType_ACCURATE) {
+        block->setIsAccuratelyTyped(true);
+        lastLongPressType = VNLongPressType_NONE;
+    }
+
+    if (correctionMode == VNCorrectionMode_NORMAL) {
+        userCursorPos += diff;
+        composingRegion.setComposingText(block->getText());
+        const int k = textBlockCursor->getIndexInTextBlock();
+        if (k > 0 && k < block->getLength()) moveCursorToPosition(userCursorPos);
+        composingRegion.set(userCursorPos - k, userCursorPos - k + block->getLength());
+    } else {
+        // Without auto-correction the text is committed as it is typed.
+        composingRegion.collapseAtCursor();
+        composingRegion.setComposingText(ch);
+        userCursorPos += diff;
+        composingRegion.collapseAtCursor();
+    }
 }
 
 void VNTypingController::handleNonQWERTYCharacter(const VNUnicodeString& symbol, CGPoint point) {
@@ -169,146 +172,159 @@ void VNTypingController::handleNonQWERTYCharacter(const VNUnicodeString& symbol,
 }
 
 void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint point) {
-    const VNKeyboardID keyboard = getActiveKeyboardID();
-    const bool emoji = keyboard == kVNKeyboardIDEmojis;
+    VN_ASSERT(inBatchEdit);
+    const bool emoji = getActiveKeyboardID() == kVNKeyboardIDEmojis;
     const bool autoCorrectOff = correctionMode == VNCorrectionMode_NO_AUTOCORRECTION;
-    auto keyboardModel = systemsIntegrator ? systemsIntegrator->getKeyboard() : nullptr;
-    auto [first, punc, next] = getPuncBlocksFromCursor();
+    const PuncBlocks around = getPuncBlocksFromCursor();
+    VNTextBlock* first = around.first;
+    VNTextBlock* punc = around.punc;
     VNTextBlock* current = textBlockCursor->getCurrentTextBlock();
-    VNUnicodeString text = symbol;
-    int n = static_cast<int>(symbol.length());
 
     if (punc != nullptr && punc->getLength() > 0) {
         // The cursor stands before a block's text: the symbol gets a block
         // of its own there instead of being glued to the front of it.
-        auto* fresh = new VNTextBlock();
-        int at = textBlockCursor->getIndexOfCurrentTextBlockInVector();
-        textBlocks.insert(textBlocks.begin() + at, fresh);
-        textBlockCursor->set(fresh, 0);
-        next = punc;
-        punc = current = fresh;
+        punc = current = insertEmptyBlockAt(textBlockCursor->getIndexOfCurrentTextBlockInVector());
     }
-
-    if (punc == nullptr) {
-        if (correctionMode == VNCorrectionMode_NORMAL &&
-            textFieldType != VNTextFieldType_AUTOCORRECTION_OFF_BY_USER &&
-            !current->isCorrectedWithSuggestions() && !current->getIsUserEditedText() &&
-            !current->getIsSymbolsTextBlock() && (isSymbolAllowedToCorrect(symbol) || emoji)) {
-            getSuggestionsForTextBlock(current, -1);
-            if (current->containsApostrophe() || current->containsNonAlphaCharacters())
-                current->setSuggestionIndex(0);
-            if (!current->getIsSpaceEnabled()) {
-                const int before = current->getLength();
-                const int start = userCursorPos - textBlockCursor->getIndexInTextBlock();
-                setComposingRegion(start, start + before);
-                correctEnteredText(current, false);
-                const int d = current->getLength() - before;
-                // The cursor stays at the end of the word it closes.
-                textBlockCursor->setIndexInTextBlock(current->getLength());
-                accountForLenghthDiffWhenCorrectingWords(d);
-                expectCursorUpdates("handleNonQWERTYCharacter-lengthAdj", d);
-            }
-        }
-    }
+    if (punc == nullptr) correctWordClosedBySymbol(current, symbol, emoji);
     // Plain and emoji symbols are inserted at the cursor.
-    setComposingRegion(userCursorPos, userCursorPos);
+    composingRegion.collapseAtCursor();
 
     // The cursor stands after the word but before its space: the symbol goes
     // between them, so the space now follows the symbol's own block.
-    const bool spaceMoves = punc == nullptr && current->getIsSpaceEnabled() &&
-                            textBlockCursor->getIndexInTextBlock() >= current->getLength();
-    if (spaceMoves) {
+    if (punc == nullptr && current->getIsSpaceEnabled() &&
+        textBlockCursor->getIndexInTextBlock() >= current->getLength()) {
         current->setIsSpaceEnabled(false);
-        auto* fresh = new VNTextBlock();
-        fresh->setIsSpaceEnabled(true);
-        textBlocks.insert(
-            textBlocks.begin() + textBlockCursor->getIndexOfCurrentTextBlockInVector() + 1, fresh);
-        textBlockCursor->set(fresh, 0);
         first = current;
-        punc = current = fresh;
-    }
-
-    const TextProc::TokenGrammar* grammar = getGrammar(punctuationSpaceMode, symbol);
-
-    if ((!emoji && (autoCorrectOff || grammar == nullptr)) || (emoji && autoCorrectOff)) {
-        if (punc == nullptr) {
-            textBlockCursor->closeBlockAndAssignNew();
-            punc = textBlockCursor->getCurrentTextBlock();
-        }
-        prepareTextBlockToRecieveOrRemoveCharacters(punc);
-        punc->addCharacter(point, symbol, 0, keyboardModel);
-        userCursorPos += n;
-        // The symbol went in at the start of its block, so a space of that
-        // block is still after the host's cursor: it can only move behind
-        // the block that follows (a space before the cursor belongs to the
-        // block before, whatever is kept here).
-        addSymbolsTextBlock(false);
-    } else if (!emoji) {
-        VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
-        prepareTextBlockToRecieveOrRemoveCharacters(mark);
-        mark->addCharacter(point, symbol, 0, keyboardModel);
-        updater.processPhrase(*grammar, false);
-        text = updater.getResultingText();
-        setComposingRegion(updater.getRegionStart(), updater.getRegionEnd());
-        n = updater.getCursorTarget() - userCursorPos;
-        userCursorPos = updater.getCursorTarget();
-        mark->setCorrectedText(mark->getText());
-        if (isInPunctuation(mark->getText())) {
-            mark->setIsPunctuationInside(true);
-            getSuggestionsForTextBlock(mark, -1);
-        } else {
-            mark->setIsSymbolsTextBlock(true);
-        }
-        textBlockCursor->updateToPosition(userCursorPos, listener);
-        speak(textBlockCursor->getPreviousTextBlock()->getText(), false);
-        punc = mark;
-    } else {
-        if (punc == nullptr) {
-            textBlockCursor->closeBlockAndAssignNew();
-            punc = textBlockCursor->getCurrentTextBlock();
-        }
-        prepareTextBlockToRecieveOrRemoveCharacters(punc);
-        punc->addCharacter(point, symbol, 0, keyboardModel);
-        if (punc->getIsSpaceEnabled()) {
-            // The block's own space is after the cursor: it is written again
-            // after the emoji.
-            setComposingRegion(userCursorPos, userCursorPos + 1);
-            n -= 1;
-            userCursorPos += 1;
-        } else if (first != punc && first->getIsSpaceEnabled() && first->getIsSymbolsTextBlock()) {
-            // A symbol run's space moves behind the emoji.
-            setComposingRegion(userCursorPos - 1, userCursorPos);
-            first->setIsSpaceEnabled(false);
-            n -= 1;
-        }
+        punc = current =
+            insertEmptyBlockAt(textBlockCursor->getIndexOfCurrentTextBlockInVector() + 1);
         punc->setIsSpaceEnabled(true);
-        text += " ";
-        userCursorPos += n + 1;
-        addSymbolsTextBlock(true);
-        n += 1;
     }
 
-    setComposingText(text);
+    VNUnicodeString text = symbol;
+    int n = static_cast<int>(symbol.length());
+    const TextProc::TokenGrammar* grammar = getGrammar(punctuationSpaceMode, symbol);
+    if (emoji ? autoCorrectOff : (autoCorrectOff || grammar == nullptr))
+        punc = applyPlainSymbol(symbol, point, punc);
+    else if (!emoji)
+        punc = applyGrammarSymbol(symbol, point, *grammar, text, n);
+    else
+        punc = applyEmoji(symbol, point, first, punc, text, n);
+    composingRegion.setComposingText(text);
+    finishSymbol(symbol, punc, n);
+}
 
+void VNTypingController::correctWordClosedBySymbol(VNTextBlock* word, const VNUnicodeString& symbol,
+                                                   bool emoji) {
+    if (correctionMode != VNCorrectionMode_NORMAL ||
+        textFieldType == VNTextFieldType_AUTOCORRECTION_OFF_BY_USER ||
+        word->isCorrectedWithSuggestions() || word->getIsUserEditedText() ||
+        word->getIsSymbolsTextBlock() || !(isSymbolAllowedToCorrect(symbol) || emoji))
+        return;
+    getSuggestionsForTextBlock(word, -1);
+    if (word->containsApostrophe() || word->containsNonAlphaCharacters())
+        word->setSuggestionIndex(0);
+    if (word->getIsSpaceEnabled()) return;
+    const int before = word->getLength();
+    const int start = userCursorPos - textBlockCursor->getIndexInTextBlock();
+    composingRegion.set(start, start + before);
+    correctEnteredText(word, false);
+    const int d = word->getLength() - before;
+    // The cursor stays at the end of the word it closes.
+    textBlockCursor->setIndexInTextBlock(word->getLength());
+    accountForLenghthDiffWhenCorrectingWords(d);
+    expectCursorUpdates("handleNonQWERTYCharacter-lengthAdj", d);
+}
+
+VNTextBlock* VNTypingController::applyPlainSymbol(const VNUnicodeString& symbol, CGPoint point,
+                                                  VNTextBlock* punc) {
+    if (punc == nullptr) {
+        textBlockCursor->closeBlockAndAssignNew();
+        punc = textBlockCursor->getCurrentTextBlock();
+    }
+    prepareTextBlockToRecieveOrRemoveCharacters(punc);
+    punc->addCharacter(point, symbol, 0, keyboard());
+    userCursorPos += static_cast<int>(symbol.length());
+    // The symbol went in at the start of its block, so a space of that
+    // block is still after the host's cursor: it can only move behind
+    // the block that follows (a space before the cursor belongs to the
+    // block before, whatever is kept here).
+    addSymbolsTextBlock(false);
+    return punc;
+}
+
+VNTextBlock* VNTypingController::applyGrammarSymbol(const VNUnicodeString& symbol, CGPoint point,
+                                                    const TextProc::TokenGrammar& grammar,
+                                                    VNUnicodeString& text, int& n) {
+    VNTextBlock* mark = updater.prepPuncBlockForInsertingText();
+    prepareTextBlockToRecieveOrRemoveCharacters(mark);
+    mark->addCharacter(point, symbol, 0, keyboard());
+    updater.processPhrase(grammar, false);
+    text = updater.getResultingText();
+    composingRegion.set(updater.getRegionStart(), updater.getRegionEnd());
+    n = updater.getCursorTarget() - userCursorPos;
+    userCursorPos = updater.getCursorTarget();
+    mark->setCorrectedText(mark->getText());
+    if (isInPunctuation(mark->getText())) {
+        mark->setIsPunctuationInside(true);
+        getSuggestionsForTextBlock(mark, -1);
+    } else {
+        mark->setIsSymbolsTextBlock(true);
+    }
+    textBlockCursor->updateToPosition(userCursorPos, listener);
+    speak(textBlockCursor->getPreviousTextBlock()->getText(), false);
+    return mark;
+}
+
+VNTextBlock* VNTypingController::applyEmoji(const VNUnicodeString& symbol, CGPoint point,
+                                            VNTextBlock* first, VNTextBlock* punc,
+                                            VNUnicodeString& text, int& n) {
+    if (punc == nullptr) {
+        textBlockCursor->closeBlockAndAssignNew();
+        punc = textBlockCursor->getCurrentTextBlock();
+    }
+    prepareTextBlockToRecieveOrRemoveCharacters(punc);
+    punc->addCharacter(point, symbol, 0, keyboard());
+    if (punc->getIsSpaceEnabled()) {
+        // The block's own space is after the cursor: it is written again
+        // after the emoji.
+        composingRegion.set(userCursorPos, userCursorPos + 1);
+        n -= 1;
+        userCursorPos += 1;
+    } else if (first != punc && first->getIsSpaceEnabled() && first->getIsSymbolsTextBlock()) {
+        // A symbol run's space moves behind the emoji.
+        composingRegion.set(userCursorPos - 1, userCursorPos);
+        first->setIsSpaceEnabled(false);
+        n -= 1;
+    }
+    // An emoji is always followed by a space.
+    punc->setIsSpaceEnabled(true);
+    text += " ";
+    userCursorPos += n + 1;
+    addSymbolsTextBlock(true);
+    n += 1;
+    return punc;
+}
+
+void VNTypingController::finishSymbol(const VNUnicodeString& symbol, VNTextBlock* punc, int n) {
     const int i = textBlockCursor->getIndexOfCurrentTextBlockInVector();
     VNTextBlock* previous = blockAt(i - 1);
     VNTextBlock* twoBack = blockAt(i - 2);
     if (i < 2 || previous == nullptr || twoBack == nullptr || twoBack->getIsSpaceEnabled() ||
         previous->getIsSpaceEnabled() || startsWithPictograph(symbol)) {
         if (isInPunctuation(symbol) && previous != nullptr) {
-            setComposingRegionForTextBlock(previous, userCursorPos, false);
+            composingRegion.setComposingRegionForTextBlock(previous, userCursorPos, false);
         } else {
-            setComposingRegion(userCursorPos, userCursorPos);
+            composingRegion.collapseAtCursor();
         }
     } else {
         // The word glued to the mark stays composing.
-        setComposingRegionForTextBlock(twoBack, userCursorPos - previous->getLengthWithSpace(),
-                                       false);
+        composingRegion.setComposingRegionForTextBlock(
+            twoBack, userCursorPos - previous->getLengthWithSpace(), false);
     }
     expectCursorUpdates("sendPoint-Symbols", n);
     lastDeletedTextBlock = nullptr;
     updateCandidatesView(punc);
-    if (correctionMode != VNCorrectionMode_NORMAL) setComposingRegion(userCursorPos, userCursorPos);
+    if (correctionMode != VNCorrectionMode_NORMAL) composingRegion.collapseAtCursor();
     sendSpacebarState(false);
 }
 
@@ -333,9 +349,7 @@ void VNTypingController::addSymbolsTextBlock(bool keepSpaceOnNew) {
             const int i = textBlockCursor->getIndexOfCurrentTextBlockInVector();
             VNTextBlock* following = blockAt(i + 1);
             if (following && following->getLength() == 0 && following->getIsSpaceEnabled()) {
-                auto* fresh = new VNTextBlock();
-                textBlocks.insert(textBlocks.begin() + i + 1, fresh);
-                textBlockCursor->set(fresh, 0);
+                insertEmptyBlockAt(i + 1);
             } else {
                 textBlockCursor->closeBlockAndAssignNew();
             }

@@ -270,6 +270,10 @@ bool VantleAPI::unlockJetContents() {
     return archive && archive->munlockContents() == 0;
 }
 
+void VantleAPI::setLogSink(VNLogSink sink) {
+    vnSetLogSink(std::move(sink));
+}
+
 void VantleAPI::setWritableDataDirectory(const std::string& directory) {
     writableDataDirectory() = directory;
 }

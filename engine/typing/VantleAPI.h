@@ -21,10 +21,12 @@
 #include "VNGeometry.h"
 #include "VNKeyboard.h"
 #include "VNKeyboardID.h"
+#include "VNLog.h"
 #include "VNUnicodeString.h"
 
 class VantleAPIpImpl;
 class VantleListenerInterface;
+template <typename Client> struct VantleAPIAccess;
 
 class VantleAPI {
 public:
@@ -92,15 +94,21 @@ public:
     bool lockJetContents();
     bool unlockJetContents();
 
+    // Where the engine's diagnostics go (VNLog.h); an empty sink restores
+    // standard output.
+    static void setLogSink(VNLogSink sink);
     static void setWritableDataDirectory(const std::string& directory);
     static const std::string& getWritableDataDirectory();
     static void dontWriteToDisk();
     static void addWordsToDictionary(const std::vector<VNUnicodeString>& words);
     static void removeWordsFromDictionary(const std::vector<VNUnicodeString>& words);
 
-    // The implementation, for diagnostics and the engine's own tests.
-    VantleAPIpImpl& implementation() { return *impl_; }
-
 private:
+    // The engine's own tests and tools reach the implementation through a
+    // specialisation of VantleAPIAccess for a client type of their own (the
+    // tests' is in tests/engine/support/VantleAPITestSeam.h); the keyboard
+    // side has none.
+    template <typename Client> friend struct VantleAPIAccess;
+
     std::unique_ptr<VantleAPIpImpl> impl_;
 };

@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include <json/value.h>
@@ -19,36 +20,27 @@
 #include "VNKeyboard.h"
 #include "VNKeys.h"
 #include "VNLocale.h"
+#include "VNLog.h"
+#include "VNPackLayout.h"
 #include "VNResourceArchive.h"
 #include "VNTapsToWords.h"
 #include "VNTypingController.h"
 #include "VantleAPI.h"
 #include "VantleUtilities.h"
 
+using VNPackLayout::kCommonLayoutMember;
+using VNPackLayout::kContextMembers;
+using VNPackLayout::keyboardNameInMembers;
+using VNPackLayout::kKeyboardListMember;
+using VNPackLayout::kLegacyLayoutMember;
+using VNPackLayout::kMasterWordGraphMember;
+using VNPackLayout::kSecondaryWordsMember;
+using VNPackLayout::kSettingsMember;
+using VNPackLayout::layoutMemberName;
+
 namespace {
 
-constexpr const char* kKeyboardListMember = "keyboards/keyboard_list.txt.xxx";
-constexpr const char* kCommonLayoutMember = "keyboards/keyboard-Android-common.txt.xxx";
-constexpr const char* kLegacyLayoutMember = "keyboards/keyboard-ASCII.txt.xxx";
-constexpr const char* kMasterWordGraphMember = "wordlists/wordlist-master-ASCII.dawg";
-constexpr const char* kSecondaryWordsMember = "engine/wordlist-user-secondary.txt.xxx";
-constexpr const char* kSettingsMember = "engine/settings.json.xxx";
-constexpr std::array<const char*, 3> kContextMembers = {"context/file1.idx", "context/file2.idx",
-                                                        "context/file3.idx"};
 constexpr const char* kDefaultKeyboardName = "DEFAULT";
-
-std::string namedLayoutMember(const VNUnicodeString& name) {
-    return "keyboards/keyboard-Android-" + name.utf8String() + ".txt.xxx";
-}
-
-// Keyboard names become parts of member names, where a space cannot stand.
-VNUnicodeString underscoreSpaces(const VNUnicodeString& name) {
-    std::u16string units = name.units();
-    for (size_t i = 0; i < units.size(); ++i)
-        if (units[i] == u' ' && name.lengthOfNextGraphemeAt(static_cast<int>(i)) == 1)
-            units[i] = u'_';
-    return VNUnicodeString(std::move(units));
-}
 
 // A list of strings from the settings; throws when the value is not a list
 // or one of its elements has no text form.
@@ -122,16 +114,16 @@ void VantleAPIpImpl::readKeyboardList() {
 }
 
 void VantleAPIpImpl::chooseAndLoadKeyboard(VNUnicodeString requested) {
-    requested = underscoreSpaces(requested);
-    defaultKeyboardName_ = underscoreSpaces(defaultKeyboardName_);
+    requested = keyboardNameInMembers(requested);
+    defaultKeyboardName_ = keyboardNameInMembers(defaultKeyboardName_);
 
     std::shared_ptr<VNFile> layout;
     std::shared_ptr<VNFile> common = archive_->VNFileForFileName(kCommonLayoutMember);
     if (common) {
         std::vector<std::string> tries;
-        if (!requested.empty()) tries.push_back(namedLayoutMember(requested));
+        if (!requested.empty()) tries.push_back(layoutMemberName(requested));
         if (!defaultKeyboardName_.empty() && !(defaultKeyboardName_ == kDefaultKeyboardName))
-            tries.push_back(namedLayoutMember(defaultKeyboardName_));
+            tries.push_back(layoutMemberName(defaultKeyboardName_));
         for (const std::string& name : tries) {
             if ((layout = archive_->VNFileForFileName(name.c_str()))) {
                 layoutMemberName_ = name;
@@ -249,18 +241,22 @@ void VantleAPIpImpl::loadLanguageData(const Json::Value& settings) {
     if (!settings.isObject()) return;
     // A value of the wrong kind ends the reading; what was read before it
     // stays in place.
+    const char* key = "";
+    auto has = [&](const char* name) {
+        key = name;
+        return settings.isMember(name);
+    };
+    auto isSet = [&](const char* name) { return settings[name].asString() != "false"; };
     try {
-        if (settings.isMember("punctuations"))
-            languageData_.punctuations = stringList(settings["punctuations"]);
-        if (settings.isMember("fullStops"))
-            languageData_.fullStops = stringList(settings["fullStops"]);
-        if (settings.isMember("usesCaps"))
-            languageData_.usesCaps = settings["usesCaps"].asString() != "false";
-        if (settings.isMember("rightToLeft"))
-            languageData_.rightToLeft = settings["rightToLeft"].asString() != "false";
-        if (settings.isMember("tallCandies"))
-            languageData_.tallCandies = settings["tallCandies"].asString() != "false";
-    } catch (const std::exception&) {
+        if (has("punctuations")) languageData_.punctuations = stringList(settings[key]);
+        if (has("fullStops")) languageData_.fullStops = stringList(settings[key]);
+        if (has("usesCaps")) languageData_.usesCaps = isSet(key);
+        if (has("rightToLeft")) languageData_.rightToLeft = isSet(key);
+        if (has("tallCandies")) languageData_.tallCandies = isSet(key);
+    } catch (const std::exception& e) {
+        vnLog(VNLogLevel::Warning, std::string("The language pack's settings give \"") + key +
+                                       "\" a value of the wrong kind (" + e.what() +
+                                       "); the language data from there on keep their defaults.");
     }
 }
 
@@ -269,8 +265,9 @@ void VantleAPIpImpl::loadLanguageData(const Json::Value& settings) {
 std::optional<std::pair<float, float>> VantleAPIpImpl::conversionRatios(bool warn) const {
     if (platformWidth_ == 0 || platformHeight_ == 0) {
         if (warn)
-            std::printf("WARNING: no keyboard size set. You need to call "
-                        "VantleAPI::setPlatformKeyboardSize(float width, float height)\n");
+            vnLog(VNLogLevel::Warning, "WARNING: no keyboard size set. You need to call "
+                                       "VantleAPI::setPlatformKeyboardSize(float width, float "
+                                       "height)");
         return std::nullopt;
     }
     return std::pair{static_cast<float>(internalWidth_) / static_cast<float>(platformWidth_),

@@ -48,7 +48,7 @@ public:
 
     // Between the host's keyboard size and the engine's internal one. Without
     // a host size the point comes back unchanged and, when warn is set, the
-    // missing size is reported on standard output.
+    // missing size is reported to the engine's log.
     CGPoint platformToInternal(CGPoint point, bool warn = true) const;
     CGPoint internalToPlatform(CGPoint point, bool warn = true) const;
     void setPlatformKeyboardSize(float width, float height);

@@ -96,8 +96,8 @@ bool VantleAPIManager::loadAPIForLanguage(const std::string& language,
         resourceLoaded_ = false;
         diagnose("loadAPIForLanguage", failure);
         if (error)
-            *error = vantle::Error{VANTLE_ENGINE_ERROR_DOMAIN, 1, VANTLE_ENGINE_RESOURCE_LOAD_ERROR,
-                                   failure.what()};
+            *error = vantle::Error{VANTLE_ENGINE_ERROR_DOMAIN, VantleEngineErrorCode_RESOURCE_LOAD,
+                                   VANTLE_ENGINE_RESOURCE_LOAD_ERROR, failure.what()};
         return resourceLoaded_;
     }
 }
@@ -185,7 +185,7 @@ void VantleAPIManager::shiftWasTapped() {
         api_->toggleShift();
     } catch (const std::exception& failure) {
         diagnose("shiftWasTapped", failure);
-        tellClient(2);
+        tellClient(VantleAPIErrorCode_SHIFT_OR_SESSION_END);
     }
 }
 
@@ -195,7 +195,7 @@ void VantleAPIManager::longPress(VNLongPressType type) {
         api_->longPress(type, -1.0f, -1.0f);
     } catch (const std::exception& failure) {
         diagnose("longPress", failure);
-        tellClient(1);
+        tellClient(VantleAPIErrorCode_LONG_PRESS);
     }
 }
 
@@ -272,7 +272,7 @@ void VantleAPIManager::startTypingSession(bool flag) {
         return;
     }
     std::cout << "\nVantle resource file must be loaded first" << std::endl;
-    tellClient(0);
+    tellClient(VantleAPIErrorCode_NOT_LOADED);
 }
 
 void VantleAPIManager::_startTypingSession(bool flag) {
@@ -293,7 +293,7 @@ void VantleAPIManager::endTypingSession() {
         unlockJetContents();
     } catch (const std::exception& failure) {
         diagnose("endTypingSession", failure);
-        tellClient(2);
+        tellClient(VantleAPIErrorCode_SHIFT_OR_SESSION_END);
     }
 }
 

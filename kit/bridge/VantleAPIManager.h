@@ -6,6 +6,7 @@
 // client (the engine manager).
 
 #include "VantleAPIManagerDelegate.h"
+#include "VantleEngineErrors.h"
 
 #include <Error.h>
 #include <TextInput.h>
@@ -25,8 +26,6 @@
 class VantleAPI;
 class VantleListenerImplC;
 
-inline constexpr const char* VANTLE_ENGINE_ERROR_DOMAIN = "com.morravine.vantle";
-inline constexpr const char* VANTLE_ENGINE_RESOURCE_LOAD_ERROR = "VantleEngineResourceLoadError";
 inline constexpr const char* VANTLE_CASE_CHANGE_NOTIFICATION = "letterCaseDidChange";
 
 class VantleAPIManager : public vantle::VNDictionaryEngine {

@@ -16,7 +16,6 @@ using vantle::TextRange;
 namespace {
 
 constexpr const char* kLogCategory = "engine-manager";
-constexpr const char* kNoPackError = "VantleEngineResourceNotFoundError";
 
 int utf16Length(const std::optional<std::string>& text) {
     return text ? static_cast<int>(NSStringToString(std::string_view(*text)).length()) : 0;
@@ -101,7 +100,9 @@ bool VantleEngineManager::loadLanguage(const std::string& requested, vantle::Err
         path = files.pathForLanguage(language);
         if (!path) {
             if (error)
-                *error = vantle::Error{VANTLE_ENGINE_ERROR_DOMAIN, 2, kNoPackError,
+                *error = vantle::Error{VANTLE_ENGINE_ERROR_DOMAIN,
+                                       VantleEngineErrorCode_RESOURCE_NOT_FOUND,
+                                       VANTLE_ENGINE_RESOURCE_NOT_FOUND_ERROR,
                                        requested == bundled ? "No language pack for " + bundled
                                                             : "No language pack for " + requested +
                                                                   " nor for " + bundled};
@@ -125,7 +126,9 @@ bool VantleEngineManager::loadLanguage(const std::string& requested, vantle::Err
             else if (loadError)
                 *error = *loadError;
             else
-                *error = vantle::Error{VANTLE_ENGINE_ERROR_DOMAIN, 2, kNoPackError,
+                *error = vantle::Error{VANTLE_ENGINE_ERROR_DOMAIN,
+                                       VantleEngineErrorCode_RESOURCE_NOT_FOUND,
+                                       VANTLE_ENGINE_RESOURCE_NOT_FOUND_ERROR,
                                        "The language pack could not be opened"};
         }
         return false;
@@ -582,38 +585,42 @@ bool VantleEngineManager::isInMiddleOfFirstWord() {
 
 VNCapitalizationMode
 VantleEngineManager::capitalizationModeForType(vantle::AutocapitalizationType type) {
-    switch (static_cast<int>(type)) {
-    case 0:
+    using vantle::AutocapitalizationType;
+    switch (type) {
+    case AutocapitalizationType::None:
         return VNCapitalizationMode_NONE;
-    case 1:
+    case AutocapitalizationType::Words:
         return VNCapitalizationMode_WORDS;
-    case 2:
+    case AutocapitalizationType::Sentences:
         return VNCapitalizationMode_SENTENCES;
-    case 3:
+    case AutocapitalizationType::AllCharacters:
         return VNCapitalizationMode_ALL_CHARACTERS;
-    default:
-        return VNCapitalizationMode_SENTENCES;
     }
+    return VNCapitalizationMode_SENTENCES;
 }
 
 VNFieldAction VantleEngineManager::fieldActionForReturnKeyType(vantle::ReturnKeyType type) {
-    static constexpr VNFieldAction table[] = {
-        VNFieldAction_DEFAULT_OR_SEND, // default
-        VNFieldAction_GO,              // go
-        VNFieldAction_GO,              // web search engine
-        VNFieldAction_JOIN_OR_ROUTE,   // join
-        VNFieldAction_NEXT,            // next
-        VNFieldAction_JOIN_OR_ROUTE,   // route
-        VNFieldAction_SEARCH,          // search
-        VNFieldAction_DEFAULT_OR_SEND, // send
-        VNFieldAction_GO,              // the other web search engine
-        VNFieldAction_DONE,            // done
-        VNFieldAction_DONE,            // emergency call
-    };
-    const int index = static_cast<int>(type);
-    if (index < 0 || index >= static_cast<int>(std::size(table)))
+    using vantle::ReturnKeyType;
+    switch (type) {
+    case ReturnKeyType::Default:
+    case ReturnKeyType::Send:
         return VNFieldAction_DEFAULT_OR_SEND;
-    return table[index];
+    case ReturnKeyType::Go:
+    case ReturnKeyType::SearchEngine:
+    case ReturnKeyType::OtherSearchEngine:
+        return VNFieldAction_GO;
+    case ReturnKeyType::Join:
+    case ReturnKeyType::Route:
+        return VNFieldAction_JOIN_OR_ROUTE;
+    case ReturnKeyType::Next:
+        return VNFieldAction_NEXT;
+    case ReturnKeyType::Search:
+        return VNFieldAction_SEARCH;
+    case ReturnKeyType::Done:
+    case ReturnKeyType::EmergencyCall:
+        return VNFieldAction_DONE;
+    }
+    return VNFieldAction_DEFAULT_OR_SEND;
 }
 
 int VantleEngineManager::countUntilDifferent(const VNUnicodeString& a, const VNUnicodeString& b) {

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -91,14 +90,16 @@ struct Phrases {
     size_t words = 0;
 };
 
-Phrases loadPhrases(const Options& o) {
+// The phrases to type; nothing and a reason on standard error when there are
+// none to be had.
+std::optional<Phrases> loadPhrases(const Options& o) {
     std::string error;
     std::vector<std::string> lines;
     if (o.phrasesFile) {
         auto read = vantle::tools::readPhraseFile(*o.phrasesFile, &error);
         if (!read) {
             std::cerr << "vantle-bench: " << vnPrintable(error) << "\n";
-            std::exit(1);
+            return std::nullopt;
         }
         lines = std::move(*read);
     } else {
@@ -107,7 +108,7 @@ Phrases loadPhrases(const Options& o) {
             std::cerr << "vantle-bench: "
                       << (error.empty() ? "no example phrases in " + o.wordnet : error)
                       << " (Debian package wordnet-base; ./vantle bench installs it)\n";
-            std::exit(1);
+            return std::nullopt;
         }
     }
     // Phrases stay UTF-8 text until they are typed, so that the process's
@@ -120,7 +121,7 @@ Phrases loadPhrases(const Options& o) {
         } catch (const std::exception& e) {
             std::cerr << "vantle-bench: phrase " << i + 1
                       << " is not UTF-8 text: " << vnPrintable(e.what()) << "\n";
-            std::exit(1);
+            return std::nullopt;
         }
         if (count == 0) continue;
         phrases.lines.push_back(std::move(lines[i]));
@@ -128,7 +129,7 @@ Phrases loadPhrases(const Options& o) {
     }
     if (phrases.lines.empty()) {
         std::cerr << "vantle-bench: no phrase with a word to type\n";
-        std::exit(1);
+        return std::nullopt;
     }
     return phrases;
 }
@@ -154,7 +155,9 @@ private:
 
 int main(int argc, char** argv) {
     Options options = parseOptions(argc, argv);
-    Phrases phrases = loadPhrases(options);
+    std::optional<Phrases> loaded = loadPhrases(options);
+    if (!loaded) return 1;
+    const Phrases& phrases = *loaded;
 
     BenchReport report;
     report.phrases = phrases.lines.size();

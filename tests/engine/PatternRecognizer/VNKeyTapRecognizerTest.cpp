@@ -9,6 +9,7 @@
 
 #include "DawgTestSupport.h"
 #include "TapSimulator.h"
+#include "TinyRecognition.h"
 #include "VNAsyncDawgManager.h"
 #include "VNDAWGBuilder.h"
 #include "VNDawg.h"
@@ -17,17 +18,9 @@
 
 namespace {
 
-VNKeyboard::Lines qwertyLayout() {
-    VNKeyboard::Lines text;
-    for (int id : {0, 1, 4})
-        text.insert(text.end(), {VNUnicodeString("#id=" + std::to_string(id)), "qwertyuiop 10 0",
-                                 "asdfghjkl 9 0", "zxcvbnm 9 1"});
-    return text;
-}
-
 std::shared_ptr<VNKeyboard> qwerty(bool allAccents = false) {
     auto keyboard = std::make_shared<VNKeyboard>();
-    keyboard->setData(qwertyLayout());
+    keyboard->setData(vantle::test::qwertyLayoutLines());
     keyboard->setUseAllAccents(allAccents);
     keyboard->initialize();
     return keyboard;
@@ -253,8 +246,7 @@ TEST_F(VNKeyTapRecognizerTest, LetterOnTwoKeysMatchesTheNearerOne) {
     // The second letter page mirrors the first, so every letter has two keys.
     keyboard = std::make_shared<VNKeyboard>();
     keyboard->setData({"#id=0", "poiuytrewq 10 0", "lkjhgfdsa 9 0", "mnbvcxz 9 1"});
-    keyboard->setData({"#id=1", "qwertyuiop 10 0", "asdfghjkl 9 0", "zxcvbnm 9 1"});
-    keyboard->setData({"#id=4", "qwertyuiop 10 0", "asdfghjkl 9 0", "zxcvbnm 9 1"});
+    keyboard->setData(vantle::test::qwertyLayoutLines({1, 4}));
     keyboard->initialize();
     recognizer = std::make_unique<VNKeyTapRecognizer>(keyboard);
     recognizer->setDawgFile(graphOf(commonWords()));

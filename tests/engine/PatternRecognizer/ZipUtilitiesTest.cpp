@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "RecordingLogSink.h"
 #include "TempDir.h"
 #include "ZipUtilities.h"
 
@@ -71,6 +72,16 @@ TEST(ZipUtilities, ZipFileRoundTrip) {
     EXPECT_EQ(out, data);
     EXPECT_EQ(ZipUtilities::zipFile((dir / "missing").string(), output.string()), -1);
     EXPECT_EQ(ZipUtilities::zipFile(input.string(), (dir / "no/such/dir/x").string()), -1);
+}
+
+TEST(ZipUtilities, DamagedDataFailsSayingWhy) {
+    std::string compressed = deflateString(noise(2000));
+    // A flipped byte inside the stream breaks either its codes or its check.
+    compressed[compressed.size() / 2] ^= 0x55;
+    vantle::test::RecordingLogSink log;
+    std::string out;
+    EXPECT_FALSE(ZipUtilities::unzipBytes(compressed.data(), compressed.size(), out));
+    EXPECT_TRUE(log.has(VNLogLevel::Error, "Error decompressing: the compressed data are damaged"));
 }
 
 TEST(ZipUtilities, UnusableZlibFailsBothOperations) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ExceptionMessage.h"
+#include "TinyRecognition.h"
 #include "VNException.h"
 #include "VNKeyboard.h"
 
@@ -10,18 +11,8 @@ namespace {
 
 using Lines = VNKeyboard::Lines;
 
-Lines letterBlock(int id) {
-    return {VNUnicodeString("#id=" + std::to_string(id)), "qwertyuiop 10 0", "asdfghjkl 9 0",
-            "zxcvbnm 9 1"};
-}
-
 Lines withBlocks(std::initializer_list<int> ids) {
-    Lines text;
-    for (int id : ids) {
-        Lines block = letterBlock(id);
-        text.insert(text.end(), block.begin(), block.end());
-    }
-    return text;
+    return vantle::test::qwertyLayoutLines(ids);
 }
 
 VNKeyboard qwerty(bool allAccents = false, bool appleSymbols = false) {
@@ -214,8 +205,12 @@ TEST(VNKeyboardTest, CodePointTableAgreesWithTheLetterMap) {
 TEST(VNKeyboardTest, AccentsShareTheBaseKeyUnlessPlacedElsewhere) {
     VNKeyboard keyboard;
     Lines text = withBlocks({0, 4});
-    text.insert(text.end(), {"#id=1", "qwertyuiop 10 0", "asdfghjklé 10 0", "zxcvbnm 9 1",
-                             "#accents", "// vowels", "eéèê", "", "nñ"});
+    // Page 1 carries é at the end of its middle row.
+    Lines rows = vantle::test::qwertyRows();
+    rows[1] = "asdfghjklé 10 0";
+    text.push_back("#id=1");
+    text.insert(text.end(), rows.begin(), rows.end());
+    text.insert(text.end(), {"#accents", "// vowels", "eéèê", "", "nñ"});
     keyboard.setData(text);
     keyboard.initialize();
     CGPoint e = keyboard.getPointForChar("e", kVNKeyboardIDQWERTY);

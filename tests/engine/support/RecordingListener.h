@@ -14,6 +14,10 @@ namespace vantle::test {
 
 class RecordingListener : public VantleListenerInterface {
 public:
+    // Messages as (type, UTF-8 text), as messages() gives them.
+    using Message = std::pair<int, std::string>;
+    using Messages = std::vector<Message>;
+
     void onSetComposingText(VNUnicodeString text) override;
     void onSetComposingRegion(int start, int end) override;
     void onChangeSelection(int start, int end) override;
@@ -41,7 +45,7 @@ public:
     // The recorded lines of one callback, by name ("onMessageReceived").
     std::vector<std::string> callsNamed(const std::string& name) const;
     // Every onMessageReceived, as (type, UTF-8 text).
-    const std::vector<std::pair<int, std::string>>& messages() const { return messages_; }
+    const Messages& messages() const { return messages_; }
     // Current nesting of begin/end batch; unbalanced ends drive it negative.
     int batchDepth() const { return batchDepth_; }
     int maxBatchDepth() const { return maxBatchDepth_; }
@@ -51,7 +55,7 @@ private:
     void record(std::string line) { calls_.push_back(std::move(line)); }
 
     std::vector<std::string> calls_;
-    std::vector<std::pair<int, std::string>> messages_;
+    Messages messages_;
     int batchDepth_ = 0;
     int maxBatchDepth_ = 0;
 };

@@ -1,6 +1,9 @@
 #include "TinyRecognition.h"
 
+#include <sstream>
+
 #include "EncryptionUtilities.h"
+#include "TinyPack.h"
 #include "VNDAWGBuilder.h"
 #include "VNDawg.h"
 #include "VNFile.h"
@@ -9,13 +12,23 @@
 
 namespace vantle::test {
 
-std::vector<VNUnicodeString> qwertyLayoutLines() {
+std::vector<VNUnicodeString> qwertyRows() {
+    // The rows of the tiny packs' first page, up to the next page's header.
+    std::istringstream layout(pack::kTinyPackQWERTYLayout);
+    std::string line;
+    std::getline(layout, line);
+    std::vector<VNUnicodeString> rows;
+    while (std::getline(layout, line) && !line.starts_with("#id="))
+        rows.emplace_back(line);
+    return rows;
+}
+
+std::vector<VNUnicodeString> qwertyLayoutLines(std::initializer_list<int> ids) {
+    const std::vector<VNUnicodeString> rows = qwertyRows();
     std::vector<VNUnicodeString> lines;
-    for (const char* id : {"#id=0", "#id=1", "#id=4"}) {
-        lines.emplace_back(id);
-        lines.emplace_back("qwertyuiop 10 0");
-        lines.emplace_back("asdfghjkl 9 0");
-        lines.emplace_back("zxcvbnm 9 1");
+    for (int id : ids) {
+        lines.emplace_back("#id=" + std::to_string(id));
+        lines.insert(lines.end(), rows.begin(), rows.end());
     }
     return lines;
 }

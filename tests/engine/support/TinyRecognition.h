@@ -1,7 +1,10 @@
 #pragma once
 // Small real inputs for recognition tests: a QWERTY keyboard, a word graph
-// built from a word list, and enciphered pack members written to files.
+// built from a word list, and enciphered pack members written to files. The
+// QWERTY rows are the tiny packs' own (TinyPack.h), so tests of the keyboard,
+// the recognizer and whole packs share one layout.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +18,11 @@ class VNKeyboard;
 
 namespace vantle::test {
 
-// The three QWERTY rows as the letter pages 0, 1 and 4 of a modern layout.
-std::vector<VNUnicodeString> qwertyLayoutLines();
+// The three QWERTY rows in the layout format ("qwertyuiop 10 0" first).
+std::vector<VNUnicodeString> qwertyRows();
+// Those rows as the letter pages with these ids of a modern layout, each after
+// its "#id=" line.
+std::vector<VNUnicodeString> qwertyLayoutLines(std::initializer_list<int> ids = {0, 1, 4});
 // A keyboard built from those lines on top of the built-in pages.
 std::shared_ptr<VNKeyboard> makeQwertyKeyboard();
 

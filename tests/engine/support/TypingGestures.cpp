@@ -159,7 +159,7 @@ void addGestureActions(RandomTypingDriver& driver) {
                 static_cast<VNCapitalizationMode>(std::uniform_int_distribution<int>(0, 3)(rng)));
             return "capitalization mode " + std::to_string(f.controller->getCapitalizationMode());
         case 8:
-            f.controller->longPress(static_cast<VNLongPressType>(1), 10, 10);
+            f.controller->longPress(VNLongPressType_ACCURATE, 10, 10);
             return std::string("accurate long press");
         case 0:
             f.controller->setCorrectionMode(VNCorrectionMode_NORMAL);

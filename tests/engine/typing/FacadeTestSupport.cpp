@@ -4,13 +4,10 @@
 #include "PackWriter.h"
 #include "VNTextBlockCursor.h"
 #include "VNTypingController.h"
+#include "VantleAPITestSeam.h"
 #include "VantleAPIpImpl.h"
 
 namespace vantle::test {
-
-const char* const kFacadeQwertyLayout = "#id=0\nqwertyuiop 10 0\nasdfghjkl 9 0\nzxcvbnm 9 1\n"
-                                        "#id=1\nqwertyuiop 10 0\nasdfghjkl 9 0\nzxcvbnm 9 1\n"
-                                        "#id=4\nqwertyuiop 10 0\nasdfghjkl 9 0\nzxcvbnm 9 1\n";
 
 std::string writeFacadePack(const TempDir& dir, const FacadePack& pack, const std::string& name) {
     pack::PackWriter writer;
@@ -84,7 +81,7 @@ void FacadeFixture::symbol(const std::string& text) {
                << "batch edits unbalanced: depth " << host.batchDepth();
     if (host.maxBatchDepth() > 1)
         return ::testing::AssertionFailure() << "batch edits nested " << host.maxBatchDepth();
-    VNTypingController& controller = api.implementation().getTypingController();
+    VNTypingController& controller = controllerOf(api);
     try {
         controller.testTBIntegrity();
     } catch (const std::exception& e) {

@@ -14,12 +14,10 @@
 
 #include "SimulatedHost.h"
 #include "TempDir.h"
+#include "TinyPack.h"
 #include "VantleAPI.h"
 
 namespace vantle::test {
-
-// The QWERTY rows on the letter pages 0, 1 and 4.
-extern const char* const kFacadeQwertyLayout;
 
 struct FacadePack {
     std::string languageTag = "en-US";
@@ -29,7 +27,7 @@ struct FacadePack {
     // members are enciphered by the writer.
     std::map<std::string, std::optional<std::string>> members{
         {"keyboards/keyboard_list.txt.xxx", "*QWERTY\n"},
-        {"keyboards/keyboard-Android-QWERTY.txt.xxx", kFacadeQwertyLayout},
+        {"keyboards/keyboard-Android-QWERTY.txt.xxx", pack::kTinyPackQWERTYLayout},
         {"keyboards/keyboard-Android-common.txt.xxx", "#accents\n"},
         {"engine/settings.json.xxx", std::nullopt},
     };

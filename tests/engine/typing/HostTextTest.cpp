@@ -27,8 +27,8 @@ TEST(HostText, CursorMovesPlaceTheCursorAndTheComposingRegion) {
     for (const Move& m : moves) {
         f.userMovesCursor(m.position);
         ASSERT_TRUE(f.consistent()) << m.position;
-        EXPECT_EQ(f.controller->getComposingRegionStart(), m.region[0]) << m.position;
-        EXPECT_EQ(f.controller->getComposingRegionEnd(), m.region[1]) << m.position;
+        EXPECT_EQ(f.controller->getComposingRegion().start(), m.region[0]) << m.position;
+        EXPECT_EQ(f.controller->getComposingRegion().end(), m.region[1]) << m.position;
         EXPECT_EQ(f.controller->getTextBlockCursor()->getIndexInTextBlock(), m.indexInBlock);
         EXPECT_TRUE(f.controller->isCursorMovedByUser());
     }
@@ -63,7 +63,7 @@ TEST(HostText, ABrokenCursorIsReportedAndRepairedFromTheHost) {
     f.userMovesCursor(5);
     EXPECT_TRUE(f.consistent());
     ASSERT_EQ(f.host.messages().size(), 1u);
-    EXPECT_EQ(f.host.messages()[0].first, 4);
+    EXPECT_EQ(f.host.messages()[0].first, VNMessageType_ERROR);
     EXPECT_TRUE(f.host.messages()[0].second.starts_with("VNConsistencyChecker:: "));
 }
 
@@ -87,9 +87,9 @@ TEST(HostText, ASelectionBecomesTheRegionTheNextEditReplaces) {
     f.startSession("keep this text", 0);
     f.userSelects(5, 10);
     EXPECT_TRUE(f.consistent());
-    EXPECT_TRUE(f.controller->hasPendingHostSelection());
-    EXPECT_EQ(f.controller->getComposingRegionStart(), 5);
-    EXPECT_EQ(f.controller->getComposingRegionEnd(), 10);
+    EXPECT_TRUE(f.controller->getCursorEchoTracker().hasPendingHostSelection());
+    EXPECT_EQ(f.controller->getComposingRegion().start(), 5);
+    EXPECT_EQ(f.controller->getComposingRegion().end(), 10);
     // The edit that comes next deletes the selection first.
     f.event([&] {
         f.controller->batchEditWithBlock("edit", [&] {
@@ -117,13 +117,14 @@ TEST(HostText, CyclingTheSuggestionsOfTheWordBeforeTheCursor) {
 
     f.host.clear();
     f.event([&] { f.controller->swipeDown(1); });
-    EXPECT_EQ(f.host.messages(), (std::vector<std::pair<int, std::string>>{{1, ""}}));
+    EXPECT_EQ(f.host.messages(), (SimulatedHost::Messages{{VNMessageType_NO_NEXT_SUGGESTION, ""}}));
     for (int i = 0; i < 2; ++i)
         f.event([&] { f.controller->swipeUp(1); });
     EXPECT_EQ(f.host.text(), VNUnicodeString("I said teh "));
     f.host.clear();
     f.event([&] { f.controller->swipeUp(1); });
-    EXPECT_EQ(f.host.messages(), (std::vector<std::pair<int, std::string>>{{2, ""}}));
+    EXPECT_EQ(f.host.messages(),
+              (SimulatedHost::Messages{{VNMessageType_NO_PREVIOUS_SUGGESTION, ""}}));
     EXPECT_TRUE(f.consistent());
     EXPECT_FALSE(f.controller->getTextBlocks()[2]->getUserSelectedSuggestion());
 }
@@ -235,8 +236,9 @@ TEST_P(GrammarSymbol, TheUpdaterRewritesThePhrase) {
             EXPECT_EQ(updater.getRegionEnd(), c.region[1]);
             EXPECT_EQ(updater.getCursorTarget(),
                       c.region[0] + static_cast<int>(VNUnicodeString(c.written).length()));
-            f.controller->setComposingRegion(updater.getRegionStart(), updater.getRegionEnd());
-            f.controller->setComposingText(updater.getResultingText());
+            f.controller->getComposingRegion().set(updater.getRegionStart(),
+                                                   updater.getRegionEnd());
+            f.controller->getComposingRegion().setComposingText(updater.getResultingText());
             f.controller->setUserCursor(updater.getCursorTarget(), "test");
             f.controller->getTextBlockCursor()->updateToPosition(updater.getCursorTarget(), f.host);
         });

@@ -2,28 +2,16 @@
 
 #include <type_traits>
 
+#include "NullListener.h"
 #include "RecordingListener.h"
 #include "VantleListenerInterface.h"
 
 namespace {
 
-// Overrides only what the interface requires.
-class MinimalListener : public VantleListenerInterface {
+// Notes the last message's type; everything else as the null listener.
+class MinimalListener : public vantle::test::NullListener {
 public:
-    void onSetComposingText(VNUnicodeString) override {}
-    void onSetComposingRegion(int, int) override {}
-    void onChangeSelection(int, int) override {}
-    VNExternalEditorState onRequestEditorState() override { return {}; }
-    void onSpeak(const VNUnicodeString&) override {}
-    void onBeginBatchEdit() override {}
-    void onEndBatchEdit() override {}
-    void onCaseChanged(bool) override {}
-    void onCapitalizationModeChanged(VNCapitalizationMode) override {}
     void onMessageReceived(VNMessageType type, const VNUnicodeString&) override { lastType = type; }
-    void onDictionaryModified(VNDictionaryChangeEvent, const VNUnicodeString&) override {}
-    void onReceiveSuggestions(const std::vector<VNUnicodeString>&, int,
-                              VNSuggestionsType) override {}
-    void onSelectedSuggestionChanged(int) override {}
 
     int lastType = -1;
 };

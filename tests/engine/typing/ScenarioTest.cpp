@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "FacadeTestSupport.h"
+#include "VantleAPITestSeam.h"
 #include "VantleAPIpImpl.h"
 
 namespace vantle::test {
@@ -59,7 +60,7 @@ protected:
 };
 
 TEST_F(Scenario, TheBundledPackLoads) {
-    VantleAPIpImpl& engine = f.api.implementation();
+    VantleAPIpImpl& engine = engineOf(f.api);
     EXPECT_TRUE(engine.isLoaded());
     EXPECT_EQ(engine.getLanguageData().languageIndex, 13); // en-US
     EXPECT_EQ(engine.getDefaultKeyboardName(), VNUnicodeString("QWERTY"));

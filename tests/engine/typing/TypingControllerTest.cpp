@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ExceptionMessage.h"
+#include "RecordingLogSink.h"
 #include "TypingFixture.h"
 #include "VNConsistencyChecker.h"
 #include "VNException.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+using vantle::test::RecordingLogSink;
 using vantle::test::SimulatedHost;
 using vantle::test::TypingFixture;
 
@@ -96,8 +98,8 @@ TEST(TypingController, SelectionChangesDuringABatchApplyOnceAfterIt) {
     // word the cursor is in, all before the batch ends.
     EXPECT_EQ(count(f.host.calls(), "onRequestEditorState"), 1);
     EXPECT_EQ(f.host.calls().back(), "onEndBatchEdit()");
-    EXPECT_EQ(f.controller->getComposingRegionStart(), 6);
-    EXPECT_EQ(f.controller->getComposingRegionEnd(), 9);
+    EXPECT_EQ(f.controller->getComposingRegion().start(), 6);
+    EXPECT_EQ(f.controller->getComposingRegion().end(), 9);
     EXPECT_TRUE(f.consistent());
 }
 
@@ -191,7 +193,7 @@ TEST(TypingController, Modes) {
     EXPECT_TRUE(f.controller->setActiveKeyboard(kVNKeyboardIDSymbols, false));
     EXPECT_EQ(f.controller->getActiveKeyboardID(), kVNKeyboardIDSymbols);
 
-    f.controller->longPress(static_cast<VNLongPressType>(1), 3, 4);
+    f.controller->longPress(VNLongPressType_ACCURATE, 3, 4);
     EXPECT_EQ(f.controller->getLastLongPressType(), 1);
     f.controller->postLoadSetup();
     EXPECT_TRUE(f.controller->isPostLoadSetupDone());
@@ -287,18 +289,20 @@ TEST(TypingControllerGrammar, SettingsReplaceOnlyWhatTheyDefineWell) {
         const char* name;
         const char* settings;
         bool replaced;
+        bool refused; // malformed: the log says the built-in rules stay
     } cases[] = {
-        {"noGrammar", R"({"punctuations": ["."]})", false},
-        {"emptyGrammar", R"({"grammar": []})", false},
+        {"noGrammar", R"({"punctuations": ["."]})", false, false},
+        {"emptyGrammar", R"({"grammar": []})", false, false},
         {"unknownAction", R"({"actionFactory": [{"name": "x", "action": {"type": "Jump"}}],
                               "grammar": [{"tokens": ["!"], "node": {"test": "TerminalCondition"}}]})",
-         false},
-        {"badNode", R"({"grammar": [{"tokens": ["!"], "node": {"test": "Nope"}}]})", false},
-        {"notAnObject", R"([1, 2])", false},
-        {"wellFormed", kRules, true},
+         false, true},
+        {"badNode", R"({"grammar": [{"tokens": ["!"], "node": {"test": "Nope"}}]})", false, true},
+        {"notAnObject", R"([1, 2])", false, true},
+        {"wellFormed", kRules, true, false},
     };
     for (const Case& c : cases) {
         TypingFixture f;
+        RecordingLogSink log;
         const auto* before = f.controller->getGrammar(VNPunctuationSpaceMode_SETTINGS, ".");
         ASSERT_NE(before, nullptr);
         EXPECT_NO_THROW(f.controller->initializeGrammarRules(json(c.settings))) << c.name;
@@ -312,6 +316,8 @@ TEST(TypingControllerGrammar, SettingsReplaceOnlyWhatTheyDefineWell) {
             EXPECT_NE(dot, nullptr) << c.name;
             EXPECT_NE(bang, nullptr) << c.name;
         }
+        EXPECT_EQ(log.has(VNLogLevel::Warning, "the built-in ones stay in force"), c.refused)
+            << c.name;
         // Mode 1 keeps the built-in set whatever the settings say.
         EXPECT_NE(f.controller->getGrammar(VNPunctuationSpaceMode_1, "."), nullptr);
     }
@@ -347,7 +353,8 @@ TEST(ConsistencyChecker, ResynchronisesFromTheHost) {
     f.host.clear();
     checker.sendErrorReport("abc");
     ASSERT_EQ(f.host.messages().size(), 1u);
-    EXPECT_EQ(f.host.messages()[0], std::make_pair(4, std::string("VNConsistencyChecker:: abc")));
+    EXPECT_EQ(f.host.messages()[0],
+              SimulatedHost::Message(VNMessageType_ERROR, "VNConsistencyChecker:: abc"));
 
     EXPECT_TRUE(checker.isTextStillValid("changed", nullptr, nullptr) == false);
     auto blocks = f.controller->getTextBlocks();

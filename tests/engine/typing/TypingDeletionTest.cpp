@@ -79,7 +79,7 @@ TEST(TypingDeletion, WithNothingBeforeTheCursorTheHostDeletesForItself) {
     f.startSession("", 0);
     f.host.clear();
     swipeLeft(f);
-    EXPECT_EQ(f.host.messages(), (std::vector<std::pair<int, std::string>>{{9, ""}}));
+    EXPECT_EQ(f.host.messages(), (SimulatedHost::Messages{{VNMessageType_BACKSPACE, ""}}));
     ASSERT_EQ(f.controller->getTextBlocks().size(), 1u);
     EXPECT_TRUE(f.consistent());
 }
@@ -158,7 +158,9 @@ TEST(TypingDeletion, ACursorFoundInsideABlockDeletesACharacterThere) {
     f.startSession("one ab", 6);
     // The cursor lags behind at the start of the word the host cursor ends.
     f.controller->getTextBlockCursor()->set(blockAt(f, 1), 0);
-    f.event([&] { f.controller->backspace(1); });
+    f.event([&] {
+        f.controller->batchEditWithBlock("backspace", [&] { f.controller->backspace(1); });
+    });
     EXPECT_EQ(hostText(f), "one a");
     EXPECT_TRUE(f.consistent());
 }

@@ -89,7 +89,7 @@ TEST(TypingEnter, InsideAWordBreaksItAtTheCursor) {
 
 TEST(TypingEnter, TheOtherEmoticonsAreReachedByCycling) {
     TypingFixture f;
-    f.controller->setFieldAction(static_cast<VNFieldAction>(6));
+    f.controller->setFieldAction(VNFieldAction_EMOTICON);
     f.startSession("", 0);
     enter(f);
     ASSERT_EQ(hostText(f), "😊 ");

@@ -182,8 +182,11 @@ TEST(TypingSpace, SettingASpaceFlagThatIsAlreadySetSendsNothing) {
     TypingFixture f;
     f.startSession("Hi ", 3);
     f.host.clear();
-    EXPECT_EQ(f.controller->setSpaceFlagOnTextBlock(blockAt(f, 0), true), 0);
-    EXPECT_TRUE(f.host.calls().empty());
+    f.controller->batchEditWithBlock("space flag", [&] {
+        EXPECT_EQ(f.controller->setSpaceFlagOnTextBlock(blockAt(f, 0), true), 0);
+    });
+    EXPECT_TRUE(f.host.callsNamed("onSetComposingText").empty());
+    EXPECT_TRUE(f.host.callsNamed("onSetComposingRegion").empty());
 }
 
 TEST(TypingSpace, ATwoWordCandidateBecomesTwoBlocksWhenEdited) {

@@ -79,7 +79,7 @@ TEST(TypingTaps, WithoutAutoCorrectionEveryCharacterIsCommitted) {
 TEST(TypingTaps, AnAccurateLongPressMarksTheBlock) {
     TypingFixture f;
     f.startSession("", 0);
-    f.controller->longPress(static_cast<VNLongPressType>(1), 3, 4);
+    f.controller->longPress(VNLongPressType_ACCURATE, 3, 4);
     type(f, "a");
     EXPECT_TRUE(blockAt(f, 0)->getIsAccuratelyTyped());
     EXPECT_EQ(f.controller->getLastLongPressType(), VNLongPressType_NONE);

@@ -11,10 +11,13 @@
 
 #include "ExceptionMessage.h"
 #include "FacadeTestSupport.h"
+#include "RecordingLogSink.h"
 #include "SystemsIntegrator.h"
+#include "TinyPack.h"
 #include "VNDAWGBuilder.h"
 #include "VNException.h"
 #include "VNTypingController.h"
+#include "VantleAPITestSeam.h"
 #include "VantleAPIpImpl.h"
 
 namespace vantle::test {
@@ -39,7 +42,7 @@ std::string legacyLayout() {
 }
 
 VantleAPIpImpl& impl(FacadeFixture& f) {
-    return f.api.implementation();
+    return engineOf(f.api);
 }
 
 // A test name from a case's description.
@@ -92,8 +95,7 @@ TEST(VantleAPI, GetVersionNamesTheBuildAndThePieces) {
     std::string version = api.getVersion().utf8String();
     EXPECT_TRUE(version.starts_with("API v1.11 \n(")) << version;
     EXPECT_NE(version.find(")\nSystemsIntegrator v2.53\n"), std::string::npos) << version;
-    EXPECT_TRUE(version.ends_with(
-        api.implementation().getTypingController().getVersionNumber().utf8String()));
+    EXPECT_TRUE(version.ends_with(controllerOf(api).getVersionNumber().utf8String()));
 }
 
 // --- Choosing the layout -------------------------------------------------------
@@ -125,10 +127,10 @@ TEST_P(LayoutChoice, ChoosesTheLayoutMember) {
         return;
     }
     api.setResourceFile(path.c_str(), c.requested);
-    EXPECT_EQ(api.implementation().getLayoutMemberName(), c.chosen);
+    EXPECT_EQ(engineOf(api).getLayoutMemberName(), c.chosen);
     api.loadResources();
-    EXPECT_TRUE(api.implementation().isLoaded());
-    CGSize size = api.implementation().getInternalKeyboardSize();
+    EXPECT_TRUE(engineOf(api).isLoaded());
+    CGSize size = engineOf(api).getInternalKeyboardSize();
     EXPECT_EQ(size.width, std::string(c.chosen) == kLegacy ? 640 : 320);
 }
 
@@ -137,13 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LayoutCase{"the default when nothing is asked", {}, "", kQwerty},
         LayoutCase{"the one asked for, spaces as underscores",
-                   {{"keyboards/keyboard-Android-Two_Rows.txt.xxx", kFacadeQwertyLayout}},
+                   {{"keyboards/keyboard-Android-Two_Rows.txt.xxx", pack::kTinyPackQWERTYLayout}},
                    "Two Rows",
                    "keyboards/keyboard-Android-Two_Rows.txt.xxx"},
         LayoutCase{"the default when the one asked for is missing", {}, "Dvorak", kQwerty},
         LayoutCase{"a default name with a space",
                    {{kList, "QWERTY\n*My Keys\n"},
-                    {"keyboards/keyboard-Android-My_Keys.txt.xxx", kFacadeQwertyLayout}},
+                    {"keyboards/keyboard-Android-My_Keys.txt.xxx", pack::kTinyPackQWERTYLayout}},
                    "",
                    "keyboards/keyboard-Android-My_Keys.txt.xxx"},
         LayoutCase{"without a common layout: the legacy one, named ones ignored",
@@ -156,13 +158,35 @@ INSTANTIATE_TEST_SUITE_P(
                    kLegacy},
         LayoutCase{"without a list the default DEFAULT is never looked for",
                    {{kList, std::nullopt},
-                    {"keyboards/keyboard-Android-DEFAULT.txt.xxx", kFacadeQwertyLayout},
+                    {"keyboards/keyboard-Android-DEFAULT.txt.xxx", pack::kTinyPackQWERTYLayout},
                     {kLegacy, legacyLayout()}},
                    "",
                    kLegacy},
         LayoutCase{"no named and no legacy layout", {{kQwerty, std::nullopt}}, "", nullptr},
         LayoutCase{"no common and no legacy layout", {{kCommon, std::nullopt}}, "QWERTY", nullptr}),
     [](const auto& info) { return caseName(info.param.what); });
+
+// The pack tool and the engine name a keyboard's member by one rule, so a
+// keyboard whose name holds spaces loads from the pack the tool wrote for it,
+// asked for by name or as the pack's default.
+TEST(VantleAPI, APackWithASpacedKeyboardNameLoadsThatKeyboard) {
+    TempDir dir;
+    pack::TinyPack tiny;
+    tiny.words = {{"hello", 5}, {"world", 3}};
+    tiny.keyboardName = "Split QWERTY";
+    const std::string path = (dir / "resourceArchive-en-US.jet").string();
+    pack::writeTinyPack(tiny, path);
+    for (const char* requested : {"Split QWERTY", ""}) {
+        SCOPED_TRACE(requested);
+        RecordingListener listener;
+        VantleAPI api(listener);
+        api.setResourceFile(path.c_str(), requested);
+        EXPECT_EQ(engineOf(api).getLayoutMemberName(),
+                  "keyboards/keyboard-Android-Split_QWERTY.txt.xxx");
+        api.loadResources();
+        EXPECT_TRUE(api.knowsWord("hello"));
+    }
+}
 
 // --- Failures -------------------------------------------------------------------
 
@@ -176,14 +200,14 @@ TEST(VantleAPI, RefusesASecondResourceFile) {
         exceptionMessage<Vantle::PlainException>([&] { api.setResourceFile(path.c_str(), ""); }),
         "resourceArchive already set. Reloading is not yet supported");
     api.loadResources();
-    EXPECT_TRUE(api.implementation().isLoaded());
+    EXPECT_TRUE(engineOf(api).isLoaded());
 }
 
 TEST(VantleAPI, LoadingBeforeAResourceFileRaises) {
     RecordingListener listener;
     VantleAPI api(listener);
     EXPECT_THROW(api.loadResources(), Vantle::PlainException);
-    EXPECT_FALSE(api.implementation().isLoaded());
+    EXPECT_FALSE(engineOf(api).isLoaded());
 }
 
 TEST(VantleAPI, AFailedLoadIsNotRunAgain) {
@@ -195,12 +219,12 @@ TEST(VantleAPI, AFailedLoadIsNotRunAgain) {
     VantleAPI api(listener);
     api.setResourceFile(path.c_str(), "");
     EXPECT_THROW(api.loadResources(), Vantle::PlainException);
-    EXPECT_TRUE(api.implementation().hasFailed());
+    EXPECT_TRUE(engineOf(api).hasFailed());
     EXPECT_NE(exceptionMessage<Vantle::PlainException>([&] {
                   api.loadResources();
               }).find("failed to load"),
               std::string::npos);
-    EXPECT_FALSE(api.implementation().isLoaded());
+    EXPECT_FALSE(engineOf(api).isLoaded());
 }
 
 TEST(VantleAPI, AMissingOrBrokenPackFileRaisesAndLeavesTheEngineFree) {
@@ -215,7 +239,7 @@ TEST(VantleAPI, AMissingOrBrokenPackFileRaisesAndLeavesTheEngineFree) {
     // Nothing was taken over by the failed attempts.
     api.setResourceFile(good.c_str(), "");
     api.loadResources();
-    EXPECT_TRUE(api.implementation().isLoaded());
+    EXPECT_TRUE(engineOf(api).isLoaded());
 }
 
 // --- Settings into the language data -------------------------------------------
@@ -226,6 +250,7 @@ struct SettingsCase {
     std::vector<VNUnicodeString> punctuations; // empty: the defaults
     std::vector<VNUnicodeString> fullStops;    // empty: the defaults
     bool usesCaps, rightToLeft, tallCandies;
+    const char* refusedKey = nullptr; // the setting the log names as of the wrong kind
 };
 
 class LanguageDataSettings : public ::testing::TestWithParam<SettingsCase> {};
@@ -237,8 +262,9 @@ TEST_P(LanguageDataSettings, ReadsWhatItCan) {
     ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &settings, nullptr));
     RecordingListener listener;
     VantleAPI api(listener);
-    VantleAPIpImpl& i = api.implementation();
+    VantleAPIpImpl& i = engineOf(api);
     const VNLanguageData defaults;
+    RecordingLogSink log;
     i.loadLanguageData(settings);
     const VNLanguageData& data = i.getLanguageData();
     EXPECT_EQ(data.punctuations, c.punctuations.empty() ? defaults.punctuations : c.punctuations);
@@ -246,6 +272,11 @@ TEST_P(LanguageDataSettings, ReadsWhatItCan) {
     EXPECT_EQ(data.usesCaps, c.usesCaps);
     EXPECT_EQ(data.rightToLeft, c.rightToLeft);
     EXPECT_EQ(data.tallCandies, c.tallCandies);
+    if (c.refusedKey) {
+        EXPECT_TRUE(log.has(VNLogLevel::Warning, "\"" + std::string(c.refusedKey) + "\""));
+    } else {
+        EXPECT_TRUE(log.entries.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,21 +304,24 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      true,
                      false,
-                     false},
+                     false,
+                     "punctuations"},
         SettingsCase{"a bad element keeps what came before",
                      R"({"punctuations": ["!"], "fullStops": [{}], "usesCaps": "false"})",
                      {"!"},
                      {},
                      true,
                      false,
-                     false},
+                     false,
+                     "fullStops"},
         SettingsCase{"a flag without a text form stops there",
                      R"({"usesCaps": [1], "rightToLeft": "true"})",
                      {},
                      {},
                      true,
                      false,
-                     false}),
+                     false,
+                     "usesCaps"}),
     [](const auto& info) { return caseName(info.param.what); });
 
 // --- Damaged members ---------------------------------------------------------------
@@ -324,7 +358,7 @@ TEST_P(DamagedMember, FailsTheLoadNamingTheMember) {
         });
         EXPECT_NE(message.find(c.member), std::string::npos) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-        EXPECT_FALSE(api.implementation().isLoaded());
+        EXPECT_FALSE(engineOf(api).isLoaded());
     }
 
     // The same pack with the good member loads.
@@ -382,7 +416,7 @@ TEST(VantleAPI, ConvertsPointsBetweenThePlatformAndTheEngine) {
     VantleAPI api(listener);
     api.setResourceFile(writeFacadePack(dir, FacadePack{}).c_str(), "");
     api.loadResources();
-    VantleAPIpImpl& i = api.implementation();
+    VantleAPIpImpl& i = engineOf(api);
     std::map<VNUnicodeString, CGPoint> internal =
         api.getKeymapForKeyboard(kVNKeyboardIDQWERTY, false);
 
@@ -423,16 +457,20 @@ TEST(VantleAPI, TapsBeforeAPlatformSizeArriveUnconvertedWithAWarning) {
     f.event([&] { f.api.startTypingSession(false); });
     std::map<VNUnicodeString, CGPoint> keys =
         f.api.getKeymapForKeyboard(kVNKeyboardIDQWERTY, false);
-    ::testing::internal::CaptureStdout();
+    // The keyboard side routes the engine's diagnostics through the facade.
+    std::vector<std::pair<VNLogLevel, std::string>> logged;
+    VantleAPI::setLogSink([&](VNLogLevel level, std::string_view message) {
+        logged.emplace_back(level, std::string(message));
+    });
     for (const char* c : {"h", "i"})
         f.event([&] { f.api.sendTap(keys.at(c).x, keys.at(c).y, 0, 0, ""); });
-    std::string out = ::testing::internal::GetCapturedStdout();
+    VantleAPI::setLogSink({});
     EXPECT_EQ(f.text(), "Hi");
-    size_t warnings = 0;
-    for (size_t at = out.find("WARNING: no keyboard size set."); at != std::string::npos;
-         at = out.find("WARNING: no keyboard size set.", at + 1))
-        ++warnings;
-    EXPECT_EQ(warnings, 2u);
+    ASSERT_EQ(logged.size(), 2u);
+    for (const auto& [level, message] : logged) {
+        EXPECT_EQ(level, VNLogLevel::Warning);
+        EXPECT_EQ(message.rfind("WARNING: no keyboard size set.", 0), 0u) << message;
+    }
 }
 
 // --- Where the gestures go -------------------------------------------------------
@@ -459,7 +497,7 @@ TEST(VantleAPI, VerticalSwipesFollowTheInvertedSetting) {
     auto after = [&](bool inverted, bool next) {
         FacadeFixture f;
         f.load(path);
-        f.api.implementation().getTypingController().setInvertedVerticalSwipe(inverted);
+        controllerOf(f.api).setInvertedVerticalSwipe(inverted);
         f.typeWord("hellp");
         f.event([&] { next ? f.api.nextSuggestion(0) : f.api.previousSuggestion(0); });
         EXPECT_TRUE(f.consistent());

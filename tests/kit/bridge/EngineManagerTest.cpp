@@ -1,4 +1,5 @@
 #include "BridgeTestSupport.h"
+#include "VantleAPITestSeam.h"
 
 #include <NotificationCenter.h>
 #include <PropertyList.h>
@@ -227,8 +228,7 @@ TEST_F(KeyboardTest, TheCursorTheHostReportsReachesTheEngine) {
     start();
     document->setText("one two three");
     settle(); // a new session at the end of the text
-    VNTypingController& engine =
-        manager->apiManager().getApi()->implementation().getTypingController();
+    VNTypingController& engine = controllerOf(*manager->apiManager().getApi());
     ASSERT_EQ(engine.getUserCursorPos(), 13);
 
     // Only the selection notice tells the engine where the cursor went; the
@@ -327,8 +327,7 @@ TEST_F(KeyboardTest, FieldTraitsBecomeEngineModes) {
     };
     start();
     VantleSettingsManager& settings = VantleSettingsManager::sharedSettingsManager();
-    VNTypingController& engine =
-        manager->apiManager().getApi()->implementation().getTypingController();
+    VNTypingController& engine = controllerOf(*manager->apiManager().getApi());
     for (const TraitsCase& c : cases) {
         settings.saveSetting(VANTLE_SETTINGS_USER_AUTO_CAPITALIZATION, Value(c.autoCapitalization));
         settings.saveSetting(VANTLE_SETTINGS_USER_AUTO_CORRECTION, Value(c.autoCorrection));
@@ -342,8 +341,7 @@ TEST_F(KeyboardTest, FieldTraitsBecomeEngineModes) {
 
 TEST_F(KeyboardTest, ReAppliedSettingsKeepTheFieldsModes) {
     start();
-    VNTypingController& engine =
-        manager->apiManager().getApi()->implementation().getTypingController();
+    VNTypingController& engine = controllerOf(*manager->apiManager().getApi());
     manager->configureKeyboardTextInputTrait({KeyboardType::URL, ReturnKeyType::Go,
                                               AutocapitalizationType::Sentences,
                                               AutocorrectionType::Default, false});
@@ -492,6 +490,41 @@ TEST_F(KeyboardTest, ALaterControllerTearsTheEarlierOneDown) {
     EXPECT_EQ(control.calls, std::vector<std::string>{"teardown"});
     EXPECT_EQ(again.controlDelegate(), &second);
     EXPECT_TRUE(second.calls.empty());
+}
+
+// Every return-key and capitalization kind of the host, and a value the host
+// does not name, maps to the engine's mode.
+TEST(EngineManagerMappings, HostTraitKindsBecomeEngineModes) {
+    using R = ReturnKeyType;
+    const std::pair<R, VNFieldAction> actions[] = {
+        {R::Default, VNFieldAction_DEFAULT_OR_SEND},
+        {R::Go, VNFieldAction_GO},
+        {R::SearchEngine, VNFieldAction_GO},
+        {R::Join, VNFieldAction_JOIN_OR_ROUTE},
+        {R::Next, VNFieldAction_NEXT},
+        {R::Route, VNFieldAction_JOIN_OR_ROUTE},
+        {R::Search, VNFieldAction_SEARCH},
+        {R::Send, VNFieldAction_DEFAULT_OR_SEND},
+        {R::OtherSearchEngine, VNFieldAction_GO},
+        {R::Done, VNFieldAction_DONE},
+        {R::EmergencyCall, VNFieldAction_DONE},
+        {static_cast<R>(11), VNFieldAction_DEFAULT_OR_SEND},
+        {static_cast<R>(-1), VNFieldAction_DEFAULT_OR_SEND},
+    };
+    for (const auto& [kind, action] : actions)
+        EXPECT_EQ(VantleEngineManager::fieldActionForReturnKeyType(kind), action)
+            << static_cast<int>(kind);
+    using A = AutocapitalizationType;
+    const std::pair<A, VNCapitalizationMode> modes[] = {
+        {A::None, VNCapitalizationMode_NONE},
+        {A::Words, VNCapitalizationMode_WORDS},
+        {A::Sentences, VNCapitalizationMode_SENTENCES},
+        {A::AllCharacters, VNCapitalizationMode_ALL_CHARACTERS},
+        {static_cast<A>(4), VNCapitalizationMode_SENTENCES},
+    };
+    for (const auto& [kind, mode] : modes)
+        EXPECT_EQ(VantleEngineManager::capitalizationModeForType(kind), mode)
+            << static_cast<int>(kind);
 }
 
 } // namespace

@@ -15,7 +15,10 @@
 #include "VNDawg.h"
 #include "VNFile.h"
 #include "VNKeys.h"
+#include "NullListener.h"
 #include "VNResourceArchive.h"
+#include "VantleAPI.h"
+#include "VantleAPITestSeam.h"
 
 namespace {
 
@@ -79,6 +82,27 @@ TEST(VantlePackTool, BuildsAPackFromASourceFolder) {
               std::vector<VNUnicodeString>{"{\"punctuations\":[\".\"]}"});
     for (const char* name : {"context/file1.idx", "context/file2.idx", "context/file3.idx"})
         EXPECT_TRUE(archive.VNFileForFileName(name)) << name;
+}
+
+// The tool and the engine turn a keyboard name into its member the same
+// way: the spaced name the tool wrote is the one the engine loads, not the
+// pack's default.
+TEST(VantlePackTool, TheEngineLoadsAKeyboardWhoseNameHoldsSpaces) {
+    TempDir dir;
+    writeSources(dir);
+    dir.write("xx-XX/keyboard_list.txt", "*Plain\nMain Letters\n");
+    dir.write("xx-XX/keyboard-Plain.txt", vantle::pack::kTinyPackQWERTYLayout);
+    const ToolRun run = runPack(dir, {"--quiet", (dir / "xx-XX").string(), dir.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    vantle::test::NullListener listener;
+    VantleAPI api(listener);
+    api.setResourceFile((dir / "resourceArchive-xx-XX.jet").string().c_str(), "Main Letters");
+    api.loadResources();
+    api.setPlatformKeyboardSize(320, 216);
+    EXPECT_EQ(vantle::test::engineOf(api).getLayoutMemberName(),
+              "keyboards/keyboard-Android-Main_Letters.txt.xxx");
+    EXPECT_FALSE(api.getKeymapForKeyboard(kVNKeyboardIDQWERTY, false).empty());
 }
 
 TEST(VantlePackTool, BadSourcesFailClearlyAndLeaveTheOldPack) {

@@ -14,6 +14,7 @@
 #include "VNDAWGBuilder.h"
 #include "VNException.h"
 #include "VNKeyboard.h"
+#include "VNPackLayout.h"
 #include "VNUnicodeString.h"
 
 namespace vantle::pack {
@@ -150,17 +151,18 @@ BuiltPack buildPack(const PackSource& source, const PackOptions& options, PackPr
     report.languageTag = source.languageTag;
     std::vector<PackMember> members;
 
-    if (source.settingsJson) members.push_back({"engine/settings.json.xxx", *source.settingsJson});
-    members.push_back({"keyboards/keyboard_list.txt.xxx", keyboardListText(source)});
+    if (source.settingsJson)
+        members.push_back({VNPackLayout::kSettingsMember, *source.settingsJson});
+    members.push_back({VNPackLayout::kKeyboardListMember, keyboardListText(source)});
     for (const auto& layout : source.layouts) {
         members.push_back({layoutMemberName(layout.keyboardName), layout.text});
     }
-    members.push_back({"keyboards/keyboard-Android-common.txt.xxx", source.commonLayout.text});
+    members.push_back({VNPackLayout::kCommonLayoutMember, source.commonLayout.text});
     if (source.secondaryWords) {
         std::string text;
         for (const auto& w : *source.secondaryWords)
             text += w + "\n";
-        members.push_back({"engine/wordlist-user-secondary.txt.xxx", text});
+        members.push_back({VNPackLayout::kSecondaryWordsMember, text});
     }
 
     {
@@ -177,25 +179,25 @@ BuiltPack buildPack(const PackSource& source, const PackOptions& options, PackPr
         report.wordCount = words.size();
         report.graphNodes = static_cast<uint32_t>(graph->size() / 4 - 1);
         members.push_back(
-            {"wordlists/wordlist-master-ASCII.dawg",
+            {VNPackLayout::kMasterWordGraphMember,
              std::string(reinterpret_cast<const char*>(graph->data()), graph->size())});
     }
 
     {
-        members.push_back({"context/file1.idx",
-                           contextFile("context/file1.idx", source.words, unigramContextEntries,
+        using VNPackLayout::kContextMembers;
+        members.push_back({kContextMembers[0],
+                           contextFile(kContextMembers[0], source.words, unigramContextEntries,
                                        report.contextKeys[0], progress)});
         // A context file without n-grams would have no vocabulary, which the
         // engine refuses; without counts the pack simply has no such file.
         if (!source.bigrams.empty())
-            members.push_back({"context/file2.idx",
-                               contextFile("context/file2.idx", source.bigrams,
-                                           bigramContextEntries, report.contextKeys[1], progress)});
+            members.push_back({kContextMembers[1],
+                               contextFile(kContextMembers[1], source.bigrams, bigramContextEntries,
+                                           report.contextKeys[1], progress)});
         if (!source.trigrams.empty())
-            members.push_back(
-                {"context/file3.idx",
-                 contextFile("context/file3.idx", source.trigrams, trigramContextEntries,
-                             report.contextKeys[2], progress)});
+            members.push_back({kContextMembers[2], contextFile(kContextMembers[2], source.trigrams,
+                                                               trigramContextEntries,
+                                                               report.contextKeys[2], progress)});
     }
 
     {

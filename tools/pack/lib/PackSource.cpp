@@ -18,6 +18,7 @@
 
 #include "PackProgress.h"
 #include "VNJsonReader.h"
+#include "VNPackLayout.h"
 #include "VNPrintable.h"
 #include "VNUnicodeString.h"
 
@@ -457,22 +458,13 @@ std::string readSourceFile(const fs::path& path, PackProgress* progress) {
     return inflateGzip(bytes, path.string(), step);
 }
 
-namespace {
-
-std::string underscored(std::string name) {
-    for (char& c : name)
-        if (c == ' ') c = '_';
-    return name;
-}
-
-} // namespace
-
 std::string layoutFileName(const std::string& keyboardName) {
-    return "keyboard-" + underscored(keyboardName) + ".txt";
+    return "keyboard-" +
+           VNPackLayout::keyboardNameInMembers(VNUnicodeString(keyboardName)).utf8String() + ".txt";
 }
 
 std::string layoutMemberName(const std::string& keyboardName) {
-    return "keyboards/keyboard-Android-" + underscored(keyboardName) + ".txt.xxx";
+    return VNPackLayout::layoutMemberName(VNUnicodeString(keyboardName));
 }
 
 namespace {

@@ -106,7 +106,7 @@ PackSource readPackSource(const std::filesystem::path& folder, std::string langu
 // The file name a keyboard's layout has in a source folder
 // ("keyboard-<name>.txt") and the member name it has in a pack
 // ("keyboards/keyboard-Android-<name>.txt.xxx"): spaces in the name become
-// "_" in both, as the engine looks them up.
+// "_" in both, by the engine's own rule (VNPackLayout.h).
 std::string layoutFileName(const std::string& keyboardName);
 std::string layoutMemberName(const std::string& keyboardName);
 

@@ -11,6 +11,17 @@
 #include "VantleAPIpImpl.h"
 
 namespace vantle::tools {
+struct TypistClient;
+} // namespace vantle::tools
+
+// The candidates the keyboard never sees are read behind the facade.
+template <> struct VantleAPIAccess<vantle::tools::TypistClient> {
+    static VNTypingController& typingController(VantleAPI& api) {
+        return api.impl_->getTypingController();
+    }
+};
+
+namespace vantle::tools {
 
 // --- Noise -------------------------------------------------------------------
 
@@ -133,7 +144,8 @@ std::chrono::duration<double, std::milli> Typist::swipeRight() {
 }
 
 std::vector<VNUnicodeString> Typist::lastWordCandidates() {
-    std::vector<VNTextBlock*> blocks = api_->implementation().getTypingController().getTextBlocks();
+    std::vector<VNTextBlock*> blocks =
+        VantleAPIAccess<TypistClient>::typingController(*api_).getTextBlocks();
     for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
         if (!(*block)->getText().empty() && !(*block)->getIsSymbolsTextBlock())
             return (*block)->getSuggestions();
