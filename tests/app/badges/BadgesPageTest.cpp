@@ -314,6 +314,11 @@ TEST_F(BadgesPageTest, ShareTextsNameTheBadgeAndTheMaker) {
 
 TEST_F(BadgesPageTest, FocusAndComingBackWithThePageSelectedLookForNewBadges) {
     launch();
+    // The page appeared with the app, under its own name.
+    const std::vector<AnalyticsRecord> sent = analytics->records();
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const AnalyticsRecord& r) {
+        return r.kind == AnalyticsRecord::Kind::ScreenView && r.screenName == "Badges";
+    }));
     const auto looksAtLaunch =
         std::count(logged.begin(), logged.end(), "info badges: Detecting badges...");
     auto looks = [&] {
