@@ -129,6 +129,7 @@ public:
     std::optional<double> heightForRowAtIndexPath(UITableView& tableView,
                                                   const NSIndexPath& indexPath) override;
     using UITableViewDelegate::willDisplayCell;
+    using UICollectionViewDelegate::willDisplayCell;
     void willDisplayCell(UITableView& tableView, UITableViewCell& cell,
                          const NSIndexPath& indexPath) override;
     void willDisplayHeaderView(UITableView& tableView, UILabel& header, int section) override;
