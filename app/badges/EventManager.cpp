@@ -4,6 +4,8 @@
 #include <VNAnalyticsManager.h>
 #include <VantleEventManager.h>
 
+#include <UILocalNotificationService.h>
+
 #include <FileSystem.h>
 #include <Log.h>
 #include <Paths.h>
@@ -282,12 +284,12 @@ MaybeError EventManager::savePlist(const Value& plist, std::string_view name) {
     return plist::writeFile(plist, file, true);
 }
 
-std::optional<BadgeNotification>
+std::optional<UILocalNotification>
 EventManager::notificationForBadgeAchievements(const Badges& badges) {
     if (badges.empty()) return std::nullopt;
-    BadgeNotification notification;
+    UILocalNotification notification;
     notification.alertAction = "Congratulations";
-    notification.soundName = "default";
+    notification.soundName = UILocalNotificationDefaultSoundName;
     notification.applicationIconBadgeNumber = static_cast<std::int64_t>(badges.size());
     if (badges.size() == 1) {
         const VNBadge* badge = badges.front().get();
@@ -301,6 +303,11 @@ EventManager::notificationForBadgeAchievements(const Badges& badges) {
             "You have unlocked " + std::to_string(badges.size()) + " new badges.";
     }
     return notification;
+}
+
+void EventManager::scheduleNotificationForBadgeAchievements(const Badges& badges) {
+    if (std::optional<UILocalNotification> notification = notificationForBadgeAchievements(badges))
+        UILocalNotificationService::shared()->scheduleLocalNotification(*notification);
 }
 
 EventManager::Badges EventManager::badges() const {

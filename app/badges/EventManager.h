@@ -12,6 +12,7 @@
 #include "VNBadge.h"
 
 #include <Error.h>
+#include <UILocalNotification.h>
 #include <Value.h>
 
 #include <cstdint>
@@ -55,14 +56,6 @@ struct BadgeRule {
     std::int64_t above;
 };
 
-// The local notification that tells of new badges.
-struct BadgeNotification {
-    std::string alertAction;
-    std::string alertBody;
-    std::string soundName;
-    std::int64_t applicationIconBadgeNumber = 0;
-};
-
 class EventManager {
 public:
     using Badges = std::vector<std::shared_ptr<VNBadge>>;
@@ -104,7 +97,11 @@ public:
     static std::filesystem::path applicationPathForFile(std::string_view name);
 
     // The notification scheduling would post for these badges; none for none.
-    static std::optional<BadgeNotification> notificationForBadgeAchievements(const Badges& badges);
+    static std::optional<UILocalNotification>
+    notificationForBadgeAchievements(const Badges& badges);
+    // Main thread. Tells the user of new badges through the process's
+    // local-notification service; nothing for none.
+    static void scheduleNotificationForBadgeAchievements(const Badges& badges);
 
     // Declared and settable; nothing reads it.
     Badges badges() const;

@@ -302,7 +302,13 @@ std::vector<NSIndexPath> UICollectionView::indexPathsForSelectedItems() const {
 void UICollectionView::userSelect(const NSIndexPath& indexPath) {
     auto self = weak_from_this().lock();
     if (selected_.contains(indexPath)) {
-        if (!allowsMultipleSelection_) return;
+        // With one selection a tap on the selected item selects it again:
+        // the delegate is asked and told as for any other.
+        if (!allowsMultipleSelection_) {
+            if (delegate_ && !delegate_->shouldSelectItemAtIndexPath(*this, indexPath)) return;
+            if (delegate_) delegate_->didSelectItemAtIndexPath(*this, indexPath);
+            return;
+        }
         if (delegate_ && !delegate_->shouldDeselectItemAtIndexPath(*this, indexPath)) return;
         deselectItemAtIndexPath(indexPath, false);
         if (delegate_) delegate_->didDeselectItemAtIndexPath(*this, indexPath);

@@ -173,7 +173,12 @@ void UINavigationBar::layoutSubviews() {
 // --- The controller ------------------------------------------------------------------------
 
 UINavigationController::UINavigationController()
-    : popGesture_(std::make_shared<UIGestureRecognizer>()) {}
+    : popGesture_(std::make_shared<UIGestureRecognizer>()) {
+    // The pop gesture never recognizes here, so it never fails either: left
+    // to hold back the end of every touch it sees, no tap in the controller's
+    // screens would ever end.
+    popGesture_->setDelaysTouchesEnded(false);
+}
 
 UINavigationController::UINavigationController(std::shared_ptr<UIViewController> rootViewController)
     : UINavigationController() {

@@ -32,6 +32,8 @@ protected:
         UIStoryboard::registerClass("VNViewController", [] { return std::make_shared<FocusPage<VNViewController>>(); });
         UIStoryboard::registerClass("VNTableViewController",
                                     [] { return std::make_shared<FocusPage<VNTableViewController>>(); });
+        UIStoryboard::registerClass("BadgesViewController",
+                                    [] { return std::make_shared<FocusPage<VNTableViewController>>(); });
     }
     void TearDown() override {
         focusLog = nullptr;

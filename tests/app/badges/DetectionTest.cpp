@@ -1,8 +1,11 @@
 #include "BadgesTestSupport.h"
 
 #include <BadgeCheck.h>
+#include <Log.h>
 #include <SQLiteConnection.h>
 #include <Subprocess.h>
+#include <UIApplication.h>
+#include <UILocalNotificationService.h>
 #include <UserDefaults.h>
 
 #include <gtest/gtest.h>
@@ -158,18 +161,47 @@ TEST(BadgeNotificationTest, TextsForOneBadgeAndForSeveral) {
     auto expert = std::make_shared<VNBadge>();
     expert->title = "Vantle Expert";
     expert->badgeDescription = "Finish the gesture tutorial.";
-    std::optional<BadgeNotification> one = EventManager::notificationForBadgeAchievements({expert});
+    std::optional<UILocalNotification> one =
+        EventManager::notificationForBadgeAchievements({expert});
     ASSERT_TRUE(one);
     EXPECT_EQ(one->alertAction, "Congratulations");
     EXPECT_EQ(one->alertBody, "You have just unlocked Finish the gesture tutorial.");
     EXPECT_EQ(one->soundName, "default");
     EXPECT_EQ(one->applicationIconBadgeNumber, 1);
 
-    std::optional<BadgeNotification> three = EventManager::notificationForBadgeAchievements(
+    std::optional<UILocalNotification> three = EventManager::notificationForBadgeAchievements(
         {expert, expert, std::make_shared<VNBadge>()});
     ASSERT_TRUE(three);
     EXPECT_EQ(three->alertBody, "You have unlocked 3 new badges.");
     EXPECT_EQ(three->applicationIconBadgeNumber, 3);
+}
+
+TEST(BadgeNotificationTest,
+     SchedulingHandsTheNotificationToTheServiceAndTheStandardOneKeepsTheNumber) {
+    auto expert = std::make_shared<VNBadge>();
+    expert->badgeDescription = "Finish the gesture tutorial.";
+    auto recording = std::make_shared<UIRecordingLocalNotificationService>();
+    UILocalNotificationService::setShared(recording);
+    EventManager::scheduleNotificationForBadgeAchievements({});
+    EventManager::scheduleNotificationForBadgeAchievements({expert, expert});
+    ASSERT_EQ(recording->scheduled().size(), 1u);
+    EXPECT_EQ(recording->scheduled()[0].alertBody, "You have unlocked 2 new badges.");
+    EXPECT_FALSE(recording->scheduled()[0].fireDate); // now
+
+    // Without a notification centre the standard service logs it and keeps
+    // the icon's number on the application.
+    std::vector<std::string> logged;
+    setLogSink([&](LogLevel, std::string_view category, std::string_view message) {
+        if (category == "notifications") logged.emplace_back(message);
+    });
+    UILocalNotificationService::setShared(nullptr);
+    EventManager::scheduleNotificationForBadgeAchievements({expert});
+    setLogSink({});
+    EXPECT_EQ(UIApplication::sharedApplication().applicationIconBadgeNumber(), 1);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("You have just unlocked Finish the gesture tutorial."),
+              std::string::npos);
+    EXPECT_NE(logged[0].find("Congratulations"), std::string::npos);
 }
 
 } // namespace
