@@ -156,7 +156,7 @@ private:
             image(node);
             return;
         }
-        if (nameIsAny(node, {"td", "th"})) pendingSpace_ = true;
+        if (nameIsAny(node, {"td", "th"})) holdSpace();
         const bool paragraph = isParagraph(node);
         const bool block = paragraph || isLineBlock(node);
         if (block) breakLines(paragraph ? 2 : 1);
@@ -208,7 +208,7 @@ private:
             // file outside the bundle is read on a page's say-so.
             if (path && paths::isInside(*path, bundle_))
                 if (auto picture = UIImage::imageWithContentsOfFile(*path)) {
-                    if (pendingSpace_ && !atLineStart()) write(" ", style_);
+                    if (pendingSpace_ && !atLineStart()) write(" ", pendingSpaceStyle_);
                     pendingSpace_ = false;
                     pieces_.push_back({NSAttachmentCharacter, style_, std::move(picture)});
                     trailingBreaks_ = 0;
@@ -221,7 +221,7 @@ private:
     void text(const std::string& content) {
         std::string out;
         if (preDepth_ > 0) {
-            if (pendingSpace_ && !atLineStart()) out.push_back(' ');
+            if (pendingSpace_ && !atLineStart()) write(" ", pendingSpaceStyle_);
             pendingSpace_ = false;
             out += content;
             write(out, style_);
@@ -232,11 +232,18 @@ private:
             const char c = content[i];
             const bool nbsp = c == '\xC2' && i + 1 < content.size() && content[i + 1] == '\xA0';
             if (isSpace(c) || nbsp) {
-                pendingSpace_ = true;
+                holdSpace();
                 if (nbsp) ++i;
                 continue;
             }
-            if (pendingSpace_ && !lineStart) out.push_back(' ');
+            // A space held from before this text keeps the look of where it
+            // stood: the one before a link is not part of the link.
+            if (pendingSpace_ && !lineStart) {
+                if (out.empty())
+                    write(" ", pendingSpaceStyle_);
+                else
+                    out.push_back(' ');
+            }
             pendingSpace_ = false;
             lineStart = false;
             out.push_back(c);
@@ -259,6 +266,11 @@ private:
         pieces_.push_back({text, attributes, nullptr});
     }
 
+    void holdSpace() {
+        pendingSpace_ = true;
+        pendingSpaceStyle_ = style_;
+    }
+
     bool atLineStart() const { return pieces_.empty() || trailingBreaks_ > 0; }
 
     void breakLines(int count) {
@@ -274,6 +286,7 @@ private:
     NSTextAttributes style_;
     std::vector<int> lists_; // 0 for a bulleted list, else the next number
     bool pendingSpace_ = false;
+    NSTextAttributes pendingSpaceStyle_;
     int preDepth_ = 0;
     int trailingBreaks_ = 0;
 };
