@@ -239,3 +239,31 @@ TEST_F(InformationScreensTest, FeedbackIsKeptInDocumentsAndOnlyItsLengthLogged) 
 
 } // namespace
 } // namespace vantle::test
+
+namespace vantle::test {
+namespace {
+
+TEST(InformationScreensScript, AHeadlessRunFollowsAPageLinkAndReportsThePushedScreenAndTheTutorial) {
+    TempDir home;
+    const AppRun run = runApp(home, std::string("system add-keyboard\nsystem input-mode ") +
+                                        VANTLE_EXTENSION_BUNDLE_ID + "\nlaunch\n"
+                                        "tap \"Menu Tab\"\ntap \"About Vantle\"\nwait 0.5\n"
+                                        "tap \"Privacy Policy\"\nwait 0.5\n"
+                                        "tap-link vantle.example/privacy\nstate\nwait 0.5\n"
+                                        "tap Back\nwait 0.5\ntap Back\nwait 0.5\n"
+                                        "tap \"Swipe Tutorial\"\nwait 0.5\nstate\npng tutorial\n"
+                                        "tap-link nowhere\n");
+    EXPECT_NE(run.status, 0) << "the last line finds no page";
+    ASSERT_EQ(run.states.size(), 2u);
+    EXPECT_NE(run.states[0].find("\"pushed\":\"PrivacyPolicyViewController\""), std::string::npos) << run.states[0];
+    EXPECT_NE(run.states[1].find("\"tutorial\":{\"horizontal\":0,\"looped\":false,\"vertical\":0}"),
+              std::string::npos)
+        << run.states[1];
+    EXPECT_TRUE(std::any_of(run.lines.begin(), run.lines.end(), [](const std::string& line) {
+        return line.find("open https://vantle.example/privacy") != std::string::npos;
+    })) << "headless, the opener only logs";
+    EXPECT_TRUE(std::filesystem::exists(home / "pictures" / "tutorial.png"));
+}
+
+} // namespace
+} // namespace vantle::test
