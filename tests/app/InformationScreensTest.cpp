@@ -12,6 +12,7 @@
 #include <UITouchFeed.h>
 #include <UIURLOpener.h>
 #include <UIWebView.h>
+#include <VNWebViewController.h>
 
 #include <chrono>
 #include <filesystem>
@@ -235,6 +236,35 @@ TEST_F(InformationScreensTest, FeedbackIsKeptInDocumentsAndOnlyItsLengthLogged) 
     EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 1);
     EXPECT_TRUE(loggedLine(std::to_string(message.size()) + " bytes"));
     EXPECT_FALSE(loggedLine("keeps coming up"));
+}
+
+TEST_F(InformationScreensTest, TheBrowserScreenTintsItsButtonsAndOffersTheSystemsBrowserForItsAddress) {
+    launchAt(667);
+    auto opener = std::make_shared<UIRecordingURLOpener>();
+    auto previous = app().urlOpener();
+    app().setURLOpener(opener);
+    const std::string address = "https://vantle.example/help";
+    auto browser = std::make_shared<VNWebViewController>(address);
+    navigation().pushViewController(browser, false);
+    advance(0.5);
+    EXPECT_TRUE(browser->actionButton().isEnabled()) << "even while the page fails to load";
+    for (UIButton* button : {&browser->backButton(), &browser->forwardButton(), &browser->refreshButton(),
+                             &browser->stopButton(), &browser->actionButton()})
+        EXPECT_EQ(button->tintColor(), UIColor::colorWithRed(52 / 255.0, 160 / 255.0, 194 / 255.0, 1));
+
+    host.appWindow()->layoutIfNeeded();
+    host.tap(browser->actionButton());
+    advance(0.5);
+    auto* sheet = dynamic_cast<UIActivityViewController*>(presented());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->applicationActivities().size(), 2u);
+    // No program here serves the other browser's own addresses.
+    ASSERT_EQ(sheet->offeredActivities().size(), 1u);
+    sheet->performActivity(sheet->offeredActivities()[0]->activityType());
+    advance(0.5);
+    EXPECT_EQ(opener->opened(), std::vector<std::string>{address});
+    EXPECT_EQ(presented(), nullptr);
+    app().setURLOpener(previous);
 }
 
 } // namespace
