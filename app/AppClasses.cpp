@@ -1,6 +1,7 @@
 #include "AppClasses.h"
 
 #include "AppDelegate.h"
+#include "InformationScreens.h"
 #include "VNTabBar.h"
 #include "VNTabBarViewController.h"
 #include "VantleAppHost.h"
@@ -51,6 +52,7 @@ void registerAppClasses() {
         return true;
     }();
     (void)badgesState;
+    registerInformationScreens();
 }
 
 } // namespace vantle

@@ -32,6 +32,28 @@ foreach(id VANTLE_FEEDBACK_TOPIC_ID VANTLE_FEEDBACK_FORUM_ID)
   endif()
 endforeach()
 
+# The product's links, opened from the menu and the about screen. The follow
+# links are pairs: the other app's own address (opened when something here
+# serves its scheme) and the web address to fall back to.
+set(VANTLE_DOWNLOAD_LINK "https://vantle.example/download" CACHE STRING
+  "Web page where the app is downloaded and rated")
+set(VANTLE_SHORT_DOWNLOAD_LINK "https://get.vantle.example" CACHE STRING
+  "Short download link in the share message")
+set(VANTLE_NEWSLETTER_LINK "https://vantle.example/news/subscribe" CACHE STRING
+  "Sign-up page of the newsletter")
+set(VANTLE_MICROBLOG_APP_LINK "microblog://user?screen_name=vantle" CACHE STRING
+  "The maker's micro-blog profile in the micro-blog's own app")
+set(VANTLE_MICROBLOG_WEB_LINK "https://microblog.example/vantle" CACHE STRING
+  "The maker's micro-blog profile on the web")
+set(VANTLE_SOCIAL_NETWORK_APP_LINK "socialnetwork://page?id=vantle" CACHE STRING
+  "The maker's social-network page in the network's own app")
+set(VANTLE_SOCIAL_NETWORK_WEB_LINK "https://social.example/vantle" CACHE STRING
+  "The maker's social-network page on the web")
+set(VANTLE_SOCIAL_PAGE_APP_LINK "socialpage://vantle" CACHE STRING
+  "The maker's social page in that service's own app")
+set(VANTLE_SOCIAL_PAGE_WEB_LINK "https://page.example/+vantle" CACHE STRING
+  "The maker's social page on the web")
+
 # The object store of the language packs. No store and no credentials are
 # built in: a build without them lists nothing and downloads nothing. The
 # credentials stay in the builder's cache; the bundle holds them scrambled
@@ -81,6 +103,10 @@ function(vantle_xml_text text out)
 endfunction()
 
 vantle_xml_text("${VANTLE_FEEDBACK_SITE}" VANTLE_FEEDBACK_SITE_XML)
+foreach(link DOWNLOAD SHORT_DOWNLOAD NEWSLETTER MICROBLOG_APP MICROBLOG_WEB SOCIAL_NETWORK_APP
+    SOCIAL_NETWORK_WEB SOCIAL_PAGE_APP SOCIAL_PAGE_WEB)
+  vantle_xml_text("${VANTLE_${link}_LINK}" VANTLE_${link}_LINK_XML)
+endforeach()
 vantle_xml_text("${VANTLE_PACK_STORE_ENDPOINT}" VANTLE_PACK_STORE_ENDPOINT_XML)
 vantle_xml_text("${VANTLE_PACK_STORE_BUCKET}" VANTLE_PACK_STORE_BUCKET_XML)
 vantle_xml_text("${VANTLE_PACK_STORE_REGION}" VANTLE_PACK_STORE_REGION_XML)

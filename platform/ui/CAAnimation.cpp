@@ -14,6 +14,11 @@ double CACurrentMediaTime() {
         .count();
 }
 
+double CAAnimation::activeDuration() const {
+    const double plays = repeatCount_ > 0 ? repeatCount_ : 1;
+    return duration_ * (autoreverses_ ? 2 : 1) * plays;
+}
+
 std::shared_ptr<CABasicAnimation> CABasicAnimation::animationWithKeyPath(std::string keyPath) {
     auto animation = std::make_shared<CABasicAnimation>();
     animation->keyPath_ = std::move(keyPath);

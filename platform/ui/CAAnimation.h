@@ -61,6 +61,16 @@ public:
     void setFillMode(CAFillMode mode) { fillMode_ = mode; }
     bool isRemovedOnCompletion() const { return removedOnCompletion_; }
     void setRemovedOnCompletion(bool removed) { removedOnCompletion_ = removed; }
+    // How many times it plays (fractions too); 0 plays it once, infinity
+    // until it is removed, so its completion only ever hears "not finished".
+    double repeatCount() const { return repeatCount_; }
+    void setRepeatCount(double count) { repeatCount_ = count; }
+    // Each play runs to the end and back again.
+    bool autoreverses() const { return autoreverses_; }
+    void setAutoreverses(bool autoreverses) { autoreverses_ = autoreverses; }
+    // From its beginning to its end, plays and reversals included;
+    // infinite for one that repeats for ever.
+    double activeDuration() const;
 
     // Runs once when the animation stops: finished is false when it was
     // removed (or its layer went away) before its end. It is called from
@@ -73,6 +83,8 @@ private:
     CAMediaTimingFunction timingFunction_ = CAMediaTimingFunction::Default;
     CAFillMode fillMode_ = CAFillMode::Removed;
     bool removedOnCompletion_ = true;
+    double repeatCount_ = 0;
+    bool autoreverses_ = false;
 };
 
 class CABasicAnimation : public CAAnimation {
@@ -106,6 +118,12 @@ struct CAAnimationRecord {
     double delay = 0; // from when it was added to when it begins
     CAMediaTimingFunction timingFunction = CAMediaTimingFunction::Default;
     double addedAt = 0; // CACurrentMediaTime() when added
+    double repeatCount = 0;
+    bool autoreverses = false;
+    // A spring's (CASpringAnimation.h); not a spring when false.
+    bool spring = false;
+    double damping = 0;
+    double initialVelocity = 0;
 };
 
 class CAAnimationLog {

@@ -1,5 +1,6 @@
 #include "CALayer.h"
 
+#include "CASpringAnimation.h"
 #include "CATransaction.h"
 #include "CGContext.h"
 #include "UISeconds.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 
 namespace vantle {
 
@@ -41,7 +43,17 @@ void CALayer::willChangeProperty(const char* keyPath, CAAnimationValue from,
     if (frames.empty()) return;
     const auto& frame = frames.back();
     if (frame.disableActions || frame.duration <= 0) return;
-    auto animation = CABasicAnimation::animationWithKeyPath(keyPath);
+    std::shared_ptr<CABasicAnimation> animation;
+    if (frame.spring) {
+        auto spring = CASpringAnimation::animationWithKeyPath(keyPath);
+        spring->setDamping(frame.damping);
+        spring->setInitialVelocity(frame.initialVelocity);
+        animation = std::move(spring);
+    } else {
+        animation = CABasicAnimation::animationWithKeyPath(keyPath);
+    }
+    animation->setRepeatCount(frame.repeatCount);
+    animation->setAutoreverses(frame.autoreverses);
     animation->setFromValue(std::move(from));
     animation->setToValue(std::move(to));
     animation->setDuration(frame.duration);
@@ -245,7 +257,7 @@ void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, std::s
     const double now = CACurrentMediaTime();
     if (copy->duration() <= 0) copy->setDuration(CAAnimation::kDefaultDuration);
     if (copy->beginTime() <= 0) copy->setBeginTime(now);
-    const double end = copy->beginTime() + copy->duration();
+    const double end = copy->beginTime() + copy->activeDuration();
 
     Running running;
     running.key = key;
@@ -259,13 +271,16 @@ void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, std::s
     }
     std::weak_ptr<CALayer> self = weak_from_this();
     std::weak_ptr<CAAnimation> which = copy;
-    running.end = vantle::RunLoop::main().postAfter(
-        durationFromSeconds(std::max(end - now, 0.0)),
-        [self, which] {
-            auto layer = self.lock();
-            auto animation = which.lock();
-            if (layer && animation) layer->animationEnded(animation);
-        });
+    // One that repeats for ever has no end to wait for: only its removal
+    // stops it.
+    if (std::isfinite(end))
+        running.end = vantle::RunLoop::main().postAfter(
+            durationFromSeconds(std::max(end - now, 0.0)),
+            [self, which] {
+                auto layer = self.lock();
+                auto animation = which.lock();
+                if (layer && animation) layer->animationEnded(animation);
+            });
 
     CAAnimationRecord record;
     record.layer = self;
@@ -279,6 +294,13 @@ void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, std::s
     record.delay = std::max(copy->beginTime() - now, 0.0);
     record.timingFunction = copy->timingFunction();
     record.addedAt = now;
+    record.repeatCount = copy->repeatCount();
+    record.autoreverses = copy->autoreverses();
+    if (auto* spring = dynamic_cast<const CASpringAnimation*>(copy.get())) {
+        record.spring = true;
+        record.damping = spring->damping();
+        record.initialVelocity = spring->initialVelocity();
+    }
     CAAnimationLog::add(std::move(record));
 
     animations_.push_back(std::move(running));

@@ -61,6 +61,11 @@ void CATransaction::begin() {
         frame.duration = open.back().duration;
         frame.timing = open.back().timing;
         frame.delay = open.back().delay;
+        frame.spring = open.back().spring;
+        frame.damping = open.back().damping;
+        frame.initialVelocity = open.back().initialVelocity;
+        frame.repeatCount = open.back().repeatCount;
+        frame.autoreverses = open.back().autoreverses;
     }
     frame.group = std::make_shared<CompletionGroup>(nullptr);
     vantle::ca::push(std::move(frame));
@@ -112,6 +117,21 @@ bool CATransaction::disableActions() {
 
 void CATransaction::setDisableActions(bool disable) {
     if (Frame* frame = vantle::ca::innermost()) frame->disableActions = disable;
+}
+
+void CATransaction::setAnimationSpring(double damping, double initialVelocity) {
+    if (Frame* frame = vantle::ca::innermost()) {
+        frame->spring = true;
+        frame->damping = damping;
+        frame->initialVelocity = initialVelocity;
+    }
+}
+
+void CATransaction::setAnimationRepeat(double count, bool autoreverses) {
+    if (Frame* frame = vantle::ca::innermost()) {
+        frame->repeatCount = count;
+        frame->autoreverses = autoreverses;
+    }
 }
 
 void CATransaction::setCompletionBlock(std::function<void()> completion) {

@@ -36,6 +36,11 @@ public:
     // whether every animation it started ran to its end. Closed by commit().
     static void beginAnimations(double duration, double delay, CAMediaTimingFunction curve,
                                 std::function<void(bool finished)> completion);
+    // The innermost group's animations settle as a spring (CASpringAnimation.h).
+    static void setAnimationSpring(double damping, double initialVelocity);
+    // The innermost group's animations play that many times (infinity: until
+    // removed), each time there and back when they autoreverse.
+    static void setAnimationRepeat(double count, bool autoreverses);
 };
 
 namespace ca {
@@ -67,6 +72,11 @@ struct Frame {
     double delay = 0;
     CAMediaTimingFunction timing = CAMediaTimingFunction::Default;
     bool disableActions = false;
+    bool spring = false;
+    double damping = 1;
+    double initialVelocity = 0;
+    double repeatCount = 0;
+    bool autoreverses = false;
     std::shared_ptr<CompletionGroup> group;
 };
 

@@ -10,8 +10,16 @@
 
 namespace vantle {
 
-UIActivityViewController::UIActivityViewController(std::vector<UIActivityItem> activityItems)
-    : items_(std::move(activityItems)) {}
+UIActivityViewController::UIActivityViewController(
+    std::vector<UIActivityItem> activityItems, std::vector<std::shared_ptr<UIActivity>> applicationActivities)
+    : items_(std::move(activityItems)), activities_(std::move(applicationActivities)) {}
+
+std::vector<std::shared_ptr<UIActivity>> UIActivityViewController::offeredActivities() const {
+    std::vector<std::shared_ptr<UIActivity>> offered;
+    for (const auto& activity : activities_)
+        if (activity && activity->canPerformWithActivityItems(items_)) offered.push_back(activity);
+    return offered;
+}
 
 std::filesystem::path UIActivityViewController::shareLogFile() {
     return paths::logsDirectory() / "shares.jsonl";
@@ -46,6 +54,20 @@ void UIActivityViewController::loadView() {
                              UIControlEventTouchUpInside);
     panel_->addSubview(summary_);
     panel_->addSubview(shareButton_);
+    for (const auto& activity : offeredActivities()) {
+        auto button = UIButton::buttonWithType(UIButtonType::System);
+        const std::string title = activity->activityTitle();
+        button->setTitle(title, UIControlStateNormal);
+        button->setAccessibilityLabel(title);
+        button->setIsAccessibilityElement(true);
+        button->addTarget(this,
+                          [this, type = activity->activityType()](UIControl&, const UIEvent*) {
+                              performActivity(type);
+                          },
+                          UIControlEventTouchUpInside);
+        panel_->addSubview(button);
+        activityButtons_.push_back(std::move(button));
+    }
     panel_->addSubview(cancelButton_);
     root->addSubview(panel_);
     setView(root);
@@ -53,11 +75,17 @@ void UIActivityViewController::loadView() {
 
 void UIActivityViewController::viewWillLayoutSubviews() {
     const CGRect b = view()->bounds();
-    const double height = 150;
+    const double row = 44;
+    const double height = 150 + row * static_cast<double>(activityButtons_.size());
     panel_->setFrame(CGRectMake(0, b.size.height - height, b.size.width, height));
     summary_->setFrame(CGRectMake(16, 8, b.size.width - 32, 44));
-    shareButton_->setFrame(CGRectMake(16, 56, b.size.width - 32, 40));
-    cancelButton_->setFrame(CGRectMake(16, 100, b.size.width - 32, 40));
+    double y = 56;
+    shareButton_->setFrame(CGRectMake(16, y, b.size.width - 32, 40));
+    for (const auto& button : activityButtons_) {
+        y += row;
+        button->setFrame(CGRectMake(16, y, b.size.width - 32, 40));
+    }
+    cancelButton_->setFrame(CGRectMake(16, y + row, b.size.width - 32, 40));
 }
 
 void UIActivityViewController::share() {
@@ -79,6 +107,14 @@ void UIActivityViewController::share() {
         return;
     }
     finish(UIActivityTypeShareLog, true);
+}
+
+void UIActivityViewController::performActivity(const std::string& activityType) {
+    for (const auto& activity : offeredActivities())
+        if (activity->activityType() == activityType) {
+            finish(activityType, activity->performWithActivityItems(items_));
+            return;
+        }
 }
 
 void UIActivityViewController::cancel() {

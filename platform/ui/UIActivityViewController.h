@@ -1,11 +1,13 @@
 #pragma once
 // The share sheet. Nothing on this system shares to other apps, so the
 // sheet offers one destination of its own — a log of shares, one JSON line
-// each in the logs folder ("shares.jsonl") — beside Cancel. Its completion
+// each in the logs folder ("shares.jsonl") — and the app's own activities
+// that can take the items (UIActivity.h), beside Cancel. Its completion
 // says which destination was chosen (none on cancel) and whether the share
 // went through. Shown modally; on a pad it remembers the rectangle it would
 // point from.
 
+#include "UIActivity.h"
 #include "UIButton.h"
 #include "UIImage.h"
 #include "UILabel.h"
@@ -36,18 +38,17 @@ inline constexpr const char* UIActivityTypeAirDrop = "com.apple.UIKit.activity.A
 // This system's own destination: the log of shares.
 inline constexpr const char* UIActivityTypeShareLog = "com.vantle.activity.ShareLog";
 
-struct UIActivityItem {
-    std::optional<std::string> text;
-    std::shared_ptr<UIImage> image;
-};
-
 class UIActivityViewController : public UIViewController {
 public:
     using Completion = std::function<void(const std::optional<std::string>& activityType, bool completed)>;
 
-    explicit UIActivityViewController(std::vector<UIActivityItem> activityItems);
+    explicit UIActivityViewController(std::vector<UIActivityItem> activityItems,
+                                      std::vector<std::shared_ptr<UIActivity>> applicationActivities = {});
 
     const std::vector<UIActivityItem>& activityItems() const { return items_; }
+    const std::vector<std::shared_ptr<UIActivity>>& applicationActivities() const { return activities_; }
+    // Those the sheet offers: the ones that can take the items.
+    std::vector<std::shared_ptr<UIActivity>> offeredActivities() const;
     const std::vector<std::string>& excludedActivityTypes() const { return excluded_; }
     void setExcludedActivityTypes(std::vector<std::string> types) { excluded_ = std::move(types); }
     Completion completionWithItemsHandler;
@@ -60,6 +61,8 @@ public:
     // The sheet's two choices (its buttons do the same).
     void share();
     void cancel();
+    // One of the app's own activities, by its type; nothing for one not offered.
+    void performActivity(const std::string& activityType);
 
     void loadView() override;
     void viewWillLayoutSubviews() override;
@@ -68,6 +71,8 @@ private:
     void finish(const std::optional<std::string>& activityType, bool completed);
 
     std::vector<UIActivityItem> items_;
+    std::vector<std::shared_ptr<UIActivity>> activities_;
+    std::vector<std::shared_ptr<UIButton>> activityButtons_;
     std::vector<std::string> excluded_;
     std::shared_ptr<UIView> panel_;
     std::shared_ptr<UILabel> summary_;

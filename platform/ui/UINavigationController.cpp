@@ -23,6 +23,17 @@ template <typename T> void overlay(std::optional<T>& into, const std::optional<T
     if (from) into = from;
 }
 
+// The edge swipe's stand-in. It never pops, so it fails at the first touch:
+// a recognizer left possible would hold back the end of every touch in the
+// stack's views for good, and no button or row inside would ever hear of
+// its finger lifting.
+class EdgeSwipeGestureRecognizer final : public UIGestureRecognizer {
+public:
+    void touchesBegan(const UITouchSet&, const UIEvent*) override {
+        if (state() == UIGestureRecognizerState::Possible) setState(UIGestureRecognizerState::Failed);
+    }
+};
+
 // The system's bar colour when nothing else was chosen.
 UIColor defaultBarColor() {
     return UIColor::colorWithWhite(0.97, 1);
@@ -173,12 +184,7 @@ void UINavigationBar::layoutSubviews() {
 // --- The controller ------------------------------------------------------------------------
 
 UINavigationController::UINavigationController()
-    : popGesture_(std::make_shared<UIGestureRecognizer>()) {
-    // The pop gesture never recognizes here, so it never fails either: left
-    // to hold back the end of every touch it sees, no tap in the controller's
-    // screens would ever end.
-    popGesture_->setDelaysTouchesEnded(false);
-}
+    : popGesture_(std::make_shared<EdgeSwipeGestureRecognizer>()) {}
 
 UINavigationController::UINavigationController(std::shared_ptr<UIViewController> rootViewController)
     : UINavigationController() {

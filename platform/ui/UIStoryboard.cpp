@@ -9,8 +9,10 @@
 #include "UITableView.h"
 #include "UITableViewController.h"
 #include "UITextField.h"
+#include "UITextView.h"
 #include "UIToolbar.h"
 #include "UIVisualEffectView.h"
+#include "UIWebView.h"
 
 #include <FileSystem.h>
 #include <Json.h>
@@ -52,6 +54,8 @@ Registry& registry() {
         };
         made->views["UITextField"] = [](CGRect f) { return std::make_shared<UITextField>(f); };
         made->views["UIToolbar"] = [](CGRect f) { return std::make_shared<UIToolbar>(f); };
+        made->views["UITextView"] = [](CGRect f) { return std::make_shared<UITextView>(f); };
+        made->views["UIWebView"] = [](CGRect f) { return std::make_shared<UIWebView>(f); };
         made->views["UIVisualEffectView"] = [](CGRect f) {
             return std::make_shared<UIVisualEffectView>(UIBlurEffect{}, f);
         };

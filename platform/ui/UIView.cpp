@@ -37,6 +37,7 @@ CGRect UIView::frame() const {
 }
 
 void UIView::setFrame(CGRect frame) {
+    const CGRect oldFrame = this->frame();
     layer_->setPosition({frame.midX(), frame.midY()});
     CGRect bounds = layer_->bounds();
     if (frame.size != bounds.size) {
@@ -46,6 +47,27 @@ void UIView::setFrame(CGRect frame) {
         setNeedsLayout();
         resizeSubviews(oldSize);
     }
+    if (frameObservers_.empty()) return;
+    // A copy: an observer may remove itself or another (which then hears
+    // nothing more); the view may go with it.
+    auto self = weak_from_this().lock();
+    const auto observers = frameObservers_;
+    const CGRect newFrame = this->frame();
+    for (const auto& [owner, observer] : observers) {
+        const void* who = owner;
+        if (std::none_of(frameObservers_.begin(), frameObservers_.end(),
+                         [who](const auto& entry) { return entry.first == who; }))
+            continue;
+        observer(*this, oldFrame, newFrame);
+    }
+}
+
+void UIView::addFrameObserver(const void* owner, FrameObserver observer) {
+    if (observer) frameObservers_.emplace_back(owner, std::move(observer));
+}
+
+void UIView::removeFrameObserver(const void* owner) {
+    std::erase_if(frameObservers_, [owner](const auto& entry) { return entry.first == owner; });
 }
 
 void UIView::setBounds(CGRect bounds) {

@@ -51,6 +51,9 @@ inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleBottomMargin = 1u 
 using UIViewAnimationOptions = unsigned;
 inline constexpr UIViewAnimationOptions UIViewAnimationOptionAllowUserInteraction = 1u << 1;
 inline constexpr UIViewAnimationOptions UIViewAnimationOptionBeginFromCurrentState = 1u << 2;
+// Plays the animations for ever (until removed), and each play there and back.
+inline constexpr UIViewAnimationOptions UIViewAnimationOptionRepeat = 1u << 3;
+inline constexpr UIViewAnimationOptions UIViewAnimationOptionAutoreverse = 1u << 4;
 inline constexpr UIViewAnimationOptions UIViewAnimationOptionCurveEaseInOut = 0u << 16;
 inline constexpr UIViewAnimationOptions UIViewAnimationOptionCurveEaseIn = 1u << 16;
 inline constexpr UIViewAnimationOptions UIViewAnimationOptionCurveEaseOut = 2u << 16;
@@ -199,6 +202,12 @@ public:
                                     std::function<void(bool finished)> completion = {});
     static void animateWithDuration(double duration, const std::function<void()>& animations,
                                     std::function<void(bool finished)> completion = {});
+    // The changes settle like a spring of that damping ratio and initial
+    // velocity (CASpringAnimation.h); otherwise as above.
+    static void animateWithDuration(double duration, double delay, double usingSpringWithDamping,
+                                    double initialSpringVelocity, UIViewAnimationOptions options,
+                                    const std::function<void()>& animations,
+                                    std::function<void(bool finished)> completion = {});
     static void performWithoutAnimation(const std::function<void()>& actions);
 
     // Hit testing: the deepest visible, interactive view under the point
@@ -224,6 +233,13 @@ public:
     }
 
     UIResponder* nextResponder() const override { return superview_; }
+
+    // Observers of the frame, told the old and the new one at every
+    // setFrame (changes through the centre, the bounds or the transform
+    // alone tell nobody), in the order they were added. Removed by owner.
+    using FrameObserver = std::function<void(UIView& view, CGRect oldFrame, CGRect newFrame)>;
+    void addFrameObserver(const void* owner, FrameObserver observer);
+    void removeFrameObserver(const void* owner);
 
 protected:
     // For a subclass drawn by another kind of layer (a gradient).
@@ -264,6 +280,7 @@ private:
     std::string accessibilityLabel_;
     UIAccessibilityTraits accessibilityTraits_ = UIAccessibilityTraitNone;
     UIViewController* viewController_ = nullptr;
+    std::vector<std::pair<const void*, FrameObserver>> frameObservers_;
     // Expires with the view, for those that point at it without owning it.
     std::shared_ptr<const char> alive_ = std::make_shared<const char>('v');
 };

@@ -6,6 +6,8 @@
 #include "CATransaction.h"
 #include "CGContext.h"
 
+#include <limits>
+
 namespace vantle {
 
 void UIView::setBackgroundColor(std::optional<UIColor> color) {
@@ -44,8 +46,25 @@ void UIView::animateWithDuration(double duration, double delay, UIViewAnimationO
                                  const std::function<void()>& animations,
                                  std::function<void(bool finished)> completion) {
     CATransaction::beginAnimations(duration, delay, curveOf(options), std::move(completion));
+    if (options & (UIViewAnimationOptionRepeat | UIViewAnimationOptionAutoreverse))
+        CATransaction::setAnimationRepeat(
+            options & UIViewAnimationOptionRepeat ? std::numeric_limits<double>::infinity() : 0,
+            (options & UIViewAnimationOptionAutoreverse) != 0);
     if (animations) animations();
     CATransaction::commit();
+}
+
+void UIView::animateWithDuration(double duration, double delay, double usingSpringWithDamping,
+                                 double initialSpringVelocity, UIViewAnimationOptions options,
+                                 const std::function<void()>& animations,
+                                 std::function<void(bool finished)> completion) {
+    animateWithDuration(
+        duration, delay, options,
+        [&] {
+            CATransaction::setAnimationSpring(usingSpringWithDamping, initialSpringVelocity);
+            if (animations) animations();
+        },
+        std::move(completion));
 }
 
 void UIView::animateWithDuration(double duration, const std::function<void()>& animations,

@@ -32,7 +32,10 @@ protected:
         UIStoryboard::registerClass("VNViewController", [] { return std::make_shared<FocusPage<VNViewController>>(); });
         UIStoryboard::registerClass("VNTableViewController",
                                     [] { return std::make_shared<FocusPage<VNTableViewController>>(); });
+        // The pages that have screens of their own, as placeholders.
         UIStoryboard::registerClass("BadgesViewController",
+                                    [] { return std::make_shared<FocusPage<VNTableViewController>>(); });
+        UIStoryboard::registerClass("MenuViewController",
                                     [] { return std::make_shared<FocusPage<VNTableViewController>>(); });
     }
     void TearDown() override {

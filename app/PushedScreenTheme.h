@@ -1,0 +1,12 @@
+#pragma once
+// The look of the screens pushed over the tab container (about, privacy
+// policy, feedback, cheat sheet): an opaque navigation bar in the theme's
+// colour, its buttons and title in the theme's tint.
+
+#include <UIViewController.h>
+
+namespace vantle {
+
+void setupViewControllerForCurrentTheme(UIViewController& screen);
+
+} // namespace vantle
