@@ -263,7 +263,7 @@ void VNTypingController::correctTextBlockOnSwipeRight(VNTextBlock* b) {
             if (!hadSpace) userCursorPos += 1;
             const int k = textBlockCursor->getIndexInTextBlock();
             const bool keepsItsCharacters =
-                b->containsApostrophe() || b->containsNonAlphaCharacters();
+                b->keepsItsApostrophe() || b->containsNonAlphaCharacters();
             const bool correct = textFieldType != VNTextFieldType_AUTOCORRECTION_OFF_BY_USER &&
                                  ((!(b->getText() == b->getTextToCorrect()) &&
                                    !keepsItsCharacters && !b->getIsAccuratelyTyped()) ||

@@ -195,7 +195,7 @@ void VNTypingController::applySymbol(const VNUnicodeString& symbol, CGPoint poin
             !current->isCorrectedWithSuggestions() && !current->getIsUserEditedText() &&
             !current->getIsSymbolsTextBlock() && (isSymbolAllowedToCorrect(symbol) || emoji)) {
             getSuggestionsForTextBlock(current, -1);
-            if (current->containsApostrophe() || current->containsNonAlphaCharacters())
+            if (current->keepsItsApostrophe() || current->containsNonAlphaCharacters())
                 current->setSuggestionIndex(0);
             if (!current->getIsSpaceEnabled()) {
                 const int before = current->getLength();
