@@ -196,8 +196,10 @@ void VantleAPIpImpl::initialize() {
     Json::Value settings;
     bool parsed = VNResourceArchive::parseJson(*archive_, kSettingsMember, settings);
     if (parsed) {
-        typingController_->initializeGrammarRules(settings);
+        // The grammar's conditions take their own copy of the language's
+        // punctuation when they are built: the pack's lists come first.
         loadLanguageData(settings);
+        typingController_->initializeGrammarRules(settings);
         tapsToWords->setSpellingOptions(settings);
     } else {
         settings = Json::Value();
