@@ -10,13 +10,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "BenchMetrics.h"
+#include "BenchRun.h"
 #include "Phrases.h"
 #include "ToolArguments.h"
 #include "Typist.h"
@@ -25,12 +28,11 @@ namespace {
 
 using vantle::bench::BenchReport;
 using vantle::bench::LevelTally;
-using vantle::tools::TapNoise;
 using vantle::tools::Typist;
 
 constexpr const char* kUsage =
     "usage: vantle-bench [--phrases FILE] [--limit N] [--noise K[,K...]] [--seed S]\n"
-    "                    [--pack FILE] [--wordnet DIR] [--json]\n"
+    "                    [--pack FILE] [--wordnet DIR] [--json] [--errors FILE]\n"
     "  --phrases FILE  one phrase a line (default: WordNet's example phrases of\n"
     "                  4-10 words without digits, from --wordnet)\n"
     "  --limit N       only the first N phrases\n"
@@ -38,7 +40,10 @@ constexpr const char* kUsage =
     "  --seed S        seed of the tap noise (default 1)\n"
     "  --pack FILE     language pack (default: the build's en-US pack)\n"
     "  --wordnet DIR   WordNet database folder (default /usr/share/wordnet)\n"
-    "  --json          print the report as one JSON object\n";
+    "  --json          print the report as one JSON object\n"
+    "  --errors FILE   write each wrong word to FILE, one JSON object a line: the\n"
+    "                  reference, what was typed, and the candidates with their\n"
+    "                  shape and n-gram scores\n";
 
 struct Options {
     std::optional<std::string> phrasesFile;
@@ -48,6 +53,7 @@ struct Options {
     std::string pack = VANTLE_DEFAULT_PACK;
     std::string wordnet = "/usr/share/wordnet";
     bool json = false;
+    std::optional<std::string> errorsFile;
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -75,6 +81,8 @@ Options parseOptions(int argc, char** argv) {
             o.wordnet = args.value();
         } else if (arg == "--json") {
             o.json = true;
+        } else if (arg == "--errors") {
+            o.errorsFile = args.value();
         } else {
             args.fail("unknown option " + arg);
         }
@@ -150,6 +158,18 @@ private:
 
 int main(int argc, char** argv) {
     Options options = parseOptions(argc, argv);
+    std::ofstream errorsOut;
+    std::optional<vantle::bench::ErrorReport> errors;
+    if (options.errorsFile) {
+        errorsOut.open(*options.errorsFile, std::ios::out | std::ios::trunc);
+        if (!errorsOut) {
+            std::cerr << "vantle-bench: cannot write " << *options.errorsFile << ": "
+                      << std::strerror(errno) << "\n";
+            return 1;
+        }
+        errors.emplace(errorsOut);
+    }
+
     Phrases phrases = loadPhrases(options);
 
     BenchReport report;
@@ -170,36 +190,22 @@ int main(int argc, char** argv) {
                       << e.what() << "\n";
             return 1;
         }
-        const double sigma = tally.sigma * typist.keyWidth();
         Progress progress(tally.sigma, phrases.lines.size());
         for (size_t p = 0; p < phrases.lines.size(); ++p) {
-            // The same phrase gets the same deviates at every level, scaled.
-            TapNoise noise(TapNoise::derive(options.seed, p, 0));
-            const std::vector<VNUnicodeString> reference =
-                vantle::tools::phraseWords(VNUnicodeString(phrases.lines[p]));
-            std::vector<VNUnicodeString> baseline;
-            size_t top3 = 0;
-            typist.startText();
-            for (const VNUnicodeString& word : reference) {
-                auto taps = typist.tapsForWord(word, sigma, noise);
-                baseline.push_back(typist.nearestKeyLetters(taps).lowerCaseString());
-                for (const auto& tap : taps)
-                    typist.tap(tap);
-                tally.latenciesMs.push_back(typist.swipeRight().count());
-                std::vector<VNUnicodeString> typed = vantle::tools::phraseWords(typist.text());
-                bool hit = !typed.empty() && typed.back() == word;
-                std::vector<VNUnicodeString> suggestions = typist.lastWordCandidates();
-                for (size_t s = 0; s < suggestions.size() && s < 3 && !hit; ++s)
-                    hit = vantle::tools::joinWords(vantle::tools::phraseWords(suggestions[s])) ==
-                          word;
-                top3 += hit;
-            }
-            tally.addPhrase(reference, vantle::tools::phraseWords(typist.text()), baseline, top3);
+            vantle::bench::typePhrase(typist, phrases.lines[p], p, options.seed, tally,
+                                      errors ? &*errors : nullptr);
             progress.update(p + 1);
         }
         report.levels.push_back(std::move(tally));
     }
     report.peakRssMb = vantle::bench::peakResidentMegabytes();
+    if (options.errorsFile) {
+        errorsOut.close();
+        if (!errorsOut) {
+            std::cerr << "vantle-bench: writing " << *options.errorsFile << " failed\n";
+            return 1;
+        }
+    }
     std::cout << (options.json ? vantle::bench::formatJson(report)
                                : vantle::bench::formatTable(report));
     return 0;

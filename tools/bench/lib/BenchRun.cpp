@@ -1,0 +1,146 @@
+#include "BenchRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+
+#include "Phrases.h"
+#include "SystemsIntegrator.h"
+#include "VNTapsToWords.h"
+#include "VNTextBlock.h"
+#include "VNTypingController.h"
+#include "VantleAPI.h"
+#include "VantleAPIpImpl.h"
+
+namespace vantle::bench {
+
+using vantle::tools::TapNoise;
+
+namespace {
+
+// The block of the word just typed: the last one with text that is not a
+// run of symbols (as the typist finds its candidates).
+const VNTextBlock* lastWordBlock(VNTypingController& controller) {
+    std::vector<VNTextBlock*> blocks = controller.getTextBlocks();
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
+        if (!(*block)->getText().empty() && !(*block)->getIsSymbolsTextBlock()) return *block;
+    return nullptr;
+}
+
+std::string number(double x) {
+    if (!std::isfinite(x)) return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", x);
+    return text;
+}
+
+// A JSON string: quotes, backslashes and control characters escaped, the
+// rest as UTF-8.
+std::string quoted(const VNUnicodeString& text) {
+    std::string out = "\"";
+    for (unsigned char c : text.utf8String()) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+void ErrorReport::wrongWord(Typist& typist, size_t phrase, double sigmaKeyWidths, size_t word,
+                            const VNUnicodeString& reference, const VNUnicodeString& typed,
+                            const VNUnicodeString& nearestKeys) {
+    std::vector<VNUnicodeString> context;
+    std::vector<VNUnicodeString> suggestions;
+    std::vector<VNScoredWords> ranked;
+    VNTypingController& controller = typist.api().implementation().getTypingController();
+    if (const VNTextBlock* block = lastWordBlock(controller)) {
+        // The ranker is asked again as the keyboard asked it: the word's
+        // letter taps and the context before the word. Asking changes nothing
+        // in the engine.
+        auto [farther, nearer] = controller.getTwoPreviousTokens(block);
+        for (const VNUnicodeString* token : {&farther, &nearer})
+            if (!token->empty()) context.push_back(*token);
+        std::vector<CGPoint> points = block->getRequest().getPoints(true);
+        const auto& tapsToWords = typist.api().implementation().getIntegrator().getTapsToWords();
+        if (tapsToWords && !points.empty())
+            ranked = tapsToWords->findRankedCandidates(
+                points.data(), points.size(), farther.empty() ? nullptr : &farther,
+                nearer.empty() ? nullptr : &nearer, block->getTextEntered());
+        suggestions = block->getSuggestions();
+    }
+
+    std::string line = "{\"phrase\": " + std::to_string(phrase) + ", \"sigma\": " +
+                       number(sigmaKeyWidths) + ", \"word\": " + std::to_string(word) +
+                       ", \"reference\": " + quoted(reference) + ", \"typed\": " + quoted(typed) +
+                       ", \"nearest_keys\": " + quoted(nearestKeys) + ", \"context\": [";
+    for (size_t i = 0; i < context.size(); ++i)
+        line += (i ? ", " : "") + quoted(context[i]);
+    std::string rank = "null";
+    std::string candidates;
+    for (size_t i = 0; i < suggestions.size(); ++i) {
+        if (rank == "null" &&
+            vantle::tools::joinWords(vantle::tools::phraseWords(suggestions[i])) == reference)
+            rank = std::to_string(i + 1);
+        candidates += i ? ", " : "";
+        candidates += "{\"word\": " + quoted(suggestions[i]);
+        auto scored = std::find_if(ranked.begin(), ranked.end(), [&](const VNScoredWords& r) {
+            return r.word == suggestions[i];
+        });
+        if (scored != ranked.end()) {
+            candidates += ", \"shape\": " + number(scored->score) +
+                          ", \"ngram\": " + number(scored->blend[1]) +
+                          ", \"blended\": " + number(scored->blended()) + ", \"p\": [" +
+                          number(scored->probabilities[0]) + ", " +
+                          number(scored->probabilities[1]) + ", " +
+                          number(scored->probabilities[2]) + "]";
+        }
+        candidates += "}";
+    }
+    line += "], \"reference_rank\": " + rank + ", \"candidates\": [" + candidates + "]}\n";
+    out_ << line;
+}
+
+void typePhrase(Typist& typist, const std::string& phrase, size_t index, uint64_t seed,
+                LevelTally& tally, ErrorReport* errors) {
+    const double sigma = tally.sigma * typist.keyWidth();
+    // The same phrase gets the same deviates at every level, scaled.
+    TapNoise noise(TapNoise::derive(seed, index, 0));
+    const std::vector<VNUnicodeString> reference =
+        vantle::tools::phraseWords(VNUnicodeString(phrase));
+    std::vector<VNUnicodeString> baseline;
+    size_t top3 = 0;
+    typist.startText();
+    for (size_t w = 0; w < reference.size(); ++w) {
+        const VNUnicodeString& word = reference[w];
+        auto taps = typist.tapsForWord(word, sigma, noise);
+        baseline.push_back(typist.nearestKeyLetters(taps).lowerCaseString());
+        for (const auto& tap : taps)
+            typist.tap(tap);
+        tally.latenciesMs.push_back(typist.swipeRight().count());
+        std::vector<VNUnicodeString> typed = vantle::tools::phraseWords(typist.text());
+        const bool right = !typed.empty() && typed.back() == word;
+        bool hit = right;
+        std::vector<VNUnicodeString> suggestions = typist.lastWordCandidates();
+        for (size_t s = 0; s < suggestions.size() && s < 3 && !hit; ++s)
+            hit = vantle::tools::joinWords(vantle::tools::phraseWords(suggestions[s])) == word;
+        top3 += hit;
+        if (!right && errors)
+            errors->wrongWord(typist, index, tally.sigma, w, word,
+                              typed.empty() ? VNUnicodeString() : typed.back(), baseline.back());
+    }
+    tally.addPhrase(reference, vantle::tools::phraseWords(typist.text()), baseline, top3);
+}
+
+} // namespace vantle::bench
