@@ -90,53 +90,6 @@ Options parseOptions(int argc, char** argv) {
     return o;
 }
 
-struct Phrases {
-    std::vector<std::string> lines; // each with at least one word
-    size_t words = 0;
-};
-
-Phrases loadPhrases(const Options& o) {
-    std::string error;
-    std::vector<std::string> lines;
-    if (o.phrasesFile) {
-        auto read = vantle::tools::readPhraseFile(*o.phrasesFile, &error);
-        if (!read) {
-            std::cerr << "vantle-bench: " << error << "\n";
-            std::exit(1);
-        }
-        lines = std::move(*read);
-    } else {
-        lines = vantle::tools::wordNetExamplePhrases(o.wordnet, &error);
-        if (lines.empty()) {
-            std::cerr << "vantle-bench: "
-                      << (error.empty() ? "no example phrases in " + o.wordnet : error)
-                      << " (Debian package wordnet-base; ./vantle bench installs it)\n";
-            std::exit(1);
-        }
-    }
-    // Phrases stay UTF-8 text until they are typed, so that the process's
-    // peak memory is the engine's rather than the phrase set's.
-    Phrases phrases;
-    for (size_t i = 0; i < lines.size() && (!o.limit || phrases.lines.size() < *o.limit); ++i) {
-        size_t count = 0;
-        try {
-            count = vantle::tools::phraseWords(VNUnicodeString(lines[i])).size();
-        } catch (const std::exception& e) {
-            std::cerr << "vantle-bench: phrase " << i + 1 << " is not UTF-8 text: " << e.what()
-                      << "\n";
-            std::exit(1);
-        }
-        if (count == 0) continue;
-        phrases.lines.push_back(std::move(lines[i]));
-        phrases.words += count;
-    }
-    if (phrases.lines.empty()) {
-        std::cerr << "vantle-bench: no phrase with a word to type\n";
-        std::exit(1);
-    }
-    return phrases;
-}
-
 class Progress {
 public:
     Progress(double sigma, size_t total) : sigma_(sigma), total_(total), tty_(isatty(2)) {}
@@ -170,11 +123,17 @@ int main(int argc, char** argv) {
         errors.emplace(errorsOut);
     }
 
-    Phrases phrases = loadPhrases(options);
+    std::string error;
+    std::optional<vantle::bench::PhraseSet> phrases =
+        vantle::bench::loadBenchPhrases(options.phrasesFile, options.wordnet, options.limit, &error);
+    if (!phrases) {
+        std::cerr << "vantle-bench: " << error << "\n";
+        return 1;
+    }
 
     BenchReport report;
-    report.phrases = phrases.lines.size();
-    report.words = phrases.words;
+    report.phrases = phrases->lines.size();
+    report.words = phrases->words;
 
     for (size_t level = 0; level < options.noise.size(); ++level) {
         LevelTally tally;
@@ -190,9 +149,9 @@ int main(int argc, char** argv) {
                       << e.what() << "\n";
             return 1;
         }
-        Progress progress(tally.sigma, phrases.lines.size());
-        for (size_t p = 0; p < phrases.lines.size(); ++p) {
-            vantle::bench::typePhrase(typist, phrases.lines[p], p, options.seed, tally,
+        Progress progress(tally.sigma, phrases->lines.size());
+        for (size_t p = 0; p < phrases->lines.size(); ++p) {
+            vantle::bench::typePhrase(typist, phrases->lines[p], p, options.seed, tally,
                                       errors ? &*errors : nullptr);
             progress.update(p + 1);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,43 @@ std::string quoted(const VNUnicodeString& text) {
 }
 
 } // namespace
+
+std::optional<PhraseSet> loadBenchPhrases(const std::optional<std::string>& phraseFile,
+                                          const std::string& wordnetDirectory,
+                                          std::optional<size_t> limit, std::string* error) {
+    std::vector<std::string> lines;
+    if (phraseFile) {
+        auto read = vantle::tools::readPhraseFile(*phraseFile, error);
+        if (!read) return std::nullopt;
+        lines = std::move(*read);
+    } else {
+        std::string why;
+        lines = vantle::tools::wordNetExamplePhrases(wordnetDirectory, &why);
+        if (lines.empty()) {
+            *error = (why.empty() ? "no example phrases in " + wordnetDirectory : why) +
+                     " (Debian package wordnet-base; ./vantle bench installs it)";
+            return std::nullopt;
+        }
+    }
+    PhraseSet phrases;
+    for (size_t i = 0; i < lines.size() && (!limit || phrases.lines.size() < *limit); ++i) {
+        size_t count = 0;
+        try {
+            count = vantle::tools::phraseWords(VNUnicodeString(lines[i])).size();
+        } catch (const std::exception& e) {
+            *error = "phrase " + std::to_string(i + 1) + " is not UTF-8 text: " + e.what();
+            return std::nullopt;
+        }
+        if (count == 0) continue;
+        phrases.lines.push_back(std::move(lines[i]));
+        phrases.words += count;
+    }
+    if (phrases.lines.empty()) {
+        *error = "no phrase with a word to type";
+        return std::nullopt;
+    }
+    return phrases;
+}
 
 void ErrorReport::wrongWord(Typist& typist, size_t phrase, double sigmaKeyWidths, size_t word,
                             const VNUnicodeString& reference, const VNUnicodeString& typed,

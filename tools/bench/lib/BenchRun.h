@@ -5,8 +5,10 @@
 // these taps is measured on the same taps.
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "BenchMetrics.h"
 #include "Typist.h"
@@ -14,6 +16,20 @@
 namespace vantle::bench {
 
 using vantle::tools::Typist;
+
+// The phrases the benchmark types, in order: the lines of a phrase file, or
+// else WordNet's example phrases from its database folder; phrases without a
+// word are left out, and at most limit are kept. Phrases stay UTF-8 text
+// until they are typed, so that a run's peak memory is the engine's rather
+// than the phrase set's. Nothing, with *error set, when there is no phrase
+// to type or one is not UTF-8 text.
+struct PhraseSet {
+    std::vector<std::string> lines;
+    size_t words = 0;
+};
+std::optional<PhraseSet> loadBenchPhrases(const std::optional<std::string>& phraseFile,
+                                          const std::string& wordnetDirectory,
+                                          std::optional<size_t> limit, std::string* error);
 
 // Where wrong words are explained: one JSON object a line, for each word
 // whose result differs from the reference:
