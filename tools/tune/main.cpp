@@ -18,6 +18,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -124,9 +125,13 @@ Options parseOptions(int argc, char** argv) {
     return o;
 }
 
+// What ends a run: main reports it, after the scratch folder is gone.
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 [[noreturn]] void fail(const std::string& message) {
-    std::cerr << "vantle-tune: " << message << "\n";
-    std::exit(1);
+    throw Failure(message);
 }
 
 Json::Value readSettingsFile(const std::string& path) {
@@ -225,11 +230,8 @@ std::string formatTable(const std::vector<std::pair<const char*, const Scores*>>
     return out.str();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int tune(const Options& options) {
     const auto started = std::chrono::steady_clock::now();
-    Options options = parseOptions(argc, argv);
 
     std::string error;
     auto phrases = vantle::bench::loadBenchPhrases(options.phrasesFile, options.wordnet,
@@ -245,7 +247,7 @@ int main(int argc, char** argv) {
     std::optional<PackVariants> pack;
     try {
         pack.emplace(options.pack);
-    } catch (const std::exception& e) {
+    } catch (const std::runtime_error& e) {
         fail(e.what());
     }
     const Json::Value start =
@@ -352,4 +354,16 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::fprintf(stderr, "vantle-tune: done in %.0f s\n", seconds);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parseOptions(argc, argv);
+    try {
+        return tune(options);
+    } catch (const Failure& failure) {
+        std::cerr << "vantle-tune: " << failure.what() << "\n";
+        return 1;
+    }
 }

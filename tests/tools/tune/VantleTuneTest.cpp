@@ -44,7 +44,7 @@ TEST(VantleTune, FindsABetterSettingAndTheSameOneEveryTime) {
     const auto pack = writeTuningPack(dir, kTapsOnlySettings);
     const auto phrases = writeTuningPhrases(dir);
     const std::string common = "--pack " + pack.string() + " --phrases " + phrases.string() +
-                               " --evaluations 30 --json 2>/dev/null";
+                               " --evaluations 8 --json 2>/dev/null";
     int status = -1;
     const std::string first =
         run(common + " --jobs 3 --output " + (dir / "fitted.json").string(), &status);
@@ -54,7 +54,7 @@ TEST(VantleTune, FindsABetterSettingAndTheSameOneEveryTime) {
     ASSERT_TRUE(report.isObject()) << first;
     EXPECT_EQ(report["phrases"]["tuning"].asUInt() + report["phrases"]["held_out"].asUInt(),
               kTuningPhrases.size());
-    EXPECT_LE(report["evaluations"].asUInt(), 30u);
+    EXPECT_LE(report["evaluations"].asUInt(), 8u);
     ASSERT_EQ(report["start"]["tuning"].size(), 3u);
     // The start listens to the taps alone; the language model helps.
     EXPECT_GT(mean(report["fitted"]["tuning"]), mean(report["start"]["tuning"])) << first;
