@@ -138,8 +138,10 @@ int main(int argc, char** argv) {
     for (size_t level = 0; level < options.noise.size(); ++level) {
         LevelTally tally;
         tally.sigma = options.noise[level];
-        // Each level starts from a freshly loaded engine, so that what the
-        // engine learns of one level's taps does not carry into the next.
+        // Each level starts from a freshly loaded engine that has learned
+        // nothing, so that what one level's taps taught does not carry into
+        // the next.
+        vantle::bench::forgetLearnedWords();
         Typist typist;
         try {
             double ms = typist.load(options.pack).count();

@@ -68,6 +68,32 @@ Json::Value parse(const std::string& text) {
     return value;
 }
 
+TEST(VantleBench, ALevelLearnsNothingFromTheOneBefore) {
+    // The engine learns words as they are typed (here junk its errors make
+    // of the same few words); the second of two equal levels must still
+    // type exactly as the first.
+    const char* words[] = {"his", "hat",    "is", "on", "his", "head",   "and", "the",
+                           "american", "flag", "is", "in", "london", "in", "march"};
+    const size_t n = std::size(words);
+    std::string lines;
+    for (size_t i = 0; i < 40; ++i) {
+        for (size_t k = 0; k < 8; ++k)
+            lines += std::string(k ? " " : "") + words[(i * 5 + k * 3) % n];
+        lines += "\n";
+    }
+    vantle::test::TempDir dir;
+    auto phraseFile = dir.write("phrases.txt", lines);
+    int status = -1;
+    std::string out = run(std::string(VANTLE_BENCH_BINARY) + " --phrases " +
+                              phraseFile.string() + " --noise 0.75,0.75 --json 2>/dev/null",
+                          &status);
+    ASSERT_EQ(status, 0) << out;
+    const Json::Value levels = parse(out)["levels"];
+    ASSERT_EQ(levels.size(), 2u) << out;
+    for (const char* measure : {"word_accuracy", "top3", "cer"})
+        EXPECT_EQ(levels[0][measure].asDouble(), levels[1][measure].asDouble()) << measure;
+}
+
 TEST(VantleBench, ErrorsFileExplainsEachWrongWord) {
     vantle::test::TempDir dir;
     const std::vector<std::vector<std::string>> phrases = {

@@ -10,6 +10,7 @@
 
 #include "Phrases.h"
 #include "SystemsIntegrator.h"
+#include "VNAsyncDawgManager.h"
 #include "VNTapsToWords.h"
 #include "VNTextBlock.h"
 #include "VNTypingController.h"
@@ -148,6 +149,14 @@ void ErrorReport::wrongWord(Typist& typist, size_t phrase, double sigmaKeyWidths
     }
     line += "], \"reference_rank\": " + rank + ", \"candidates\": [" + candidates + "]}\n";
     out_ << line;
+}
+
+void forgetLearnedWords() {
+    VNAsyncDawgManager& userWords = VNAsyncDawgManager::shared();
+    std::vector<VNUnicodeString> learned;
+    for (const std::string& word : userWords.builder().words())
+        learned.emplace_back(word);
+    userWords.removeWords(learned);
 }
 
 void typePhrase(Typist& typist, const std::string& phrase, size_t index, uint64_t seed,

@@ -57,6 +57,11 @@ private:
     std::ostream& out_;
 };
 
+// The engine learns the words it sees typed into one list for the whole
+// process; a run that starts afresh forgets them, or what one noise level
+// taught would carry into the next.
+void forgetLearnedWords();
+
 // Types phrase number index (its place in the phrase list, which seeds its
 // taps) at sigma key widths of noise into a fresh text, and adds what came
 // out to the tally. Wrong words go to errors when one is given.

@@ -43,6 +43,7 @@ std::string typeChunk(const std::filesystem::path& pack, const Phrase* first, si
                       const ScoringOptions& options) {
     std::ostringstream out;
     for (double sigma : options.noise) {
+        vantle::bench::forgetLearnedWords();
         vantle::tools::Typist typist;
         typist.load(pack.string());
         vantle::bench::LevelTally tally;

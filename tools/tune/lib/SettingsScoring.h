@@ -2,11 +2,11 @@
 // Scoring a language pack's engine settings on the benchmark's own taps.
 // The pack is copied with only its settings member replaced (no word graph
 // or context file is rebuilt), and the phrases are typed in chunks, each in
-// a process of its own: the engine learns words into a process-wide list as
-// it types, so a chunk that shared a process with another would depend on
-// which ran first. Within a chunk the phrases run in order at each noise
-// level in turn, a fresh engine for each level, as vantle-bench runs them,
-// so the scores do not depend on how many workers there are.
+// a process of its own (the engine learns words into a process-wide list as
+// it types). Within a chunk the phrases run in order at each noise level in
+// turn, a fresh engine that has learned nothing for each level, as
+// vantle-bench runs them; the scores do not depend on how many workers
+// there are.
 
 #include <cstdint>
 #include <filesystem>
