@@ -45,13 +45,7 @@ constexpr const char* kUsage =
     "                  reference, what was typed, and the candidates with their\n"
     "                  shape and n-gram scores\n";
 
-struct Options {
-    std::optional<std::string> phrasesFile;
-    std::optional<size_t> limit;
-    std::vector<double> noise{0.25, 0.5, 0.75};
-    uint64_t seed = 1;
-    std::string pack = VANTLE_DEFAULT_PACK;
-    std::string wordnet = "/usr/share/wordnet";
+struct Options : vantle::bench::TypingOptions {
     bool json = false;
     std::optional<std::string> errorsFile;
 };
@@ -61,25 +55,8 @@ Options parseOptions(int argc, char** argv) {
     vantle::tools::ToolArguments args("vantle-bench", kUsage, argc, argv);
     while (args.next()) {
         const std::string& arg = args.arg();
-        if (arg == "--phrases") {
-            o.phrasesFile = args.value();
-        } else if (arg == "--limit") {
-            o.limit = args.number<size_t>();
-        } else if (arg == "--noise") {
-            o.noise.clear();
-            std::string list = args.value();
-            for (size_t start = 0; start <= list.size();) {
-                size_t comma = std::min(list.find(',', start), list.size());
-                o.noise.push_back(args.noiseLevel(list.substr(start, comma - start)));
-                start = comma + 1;
-            }
-        } else if (arg == "--seed") {
-            o.seed = args.number<uint64_t>();
-        } else if (arg == "--pack") {
-            o.pack = args.value();
-        } else if (arg == "--wordnet") {
-            o.wordnet = args.value();
-        } else if (arg == "--json") {
+        if (vantle::bench::readTypingOption(args, o)) continue;
+        if (arg == "--json") {
             o.json = true;
         } else if (arg == "--errors") {
             o.errorsFile = args.value();

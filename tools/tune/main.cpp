@@ -60,14 +60,8 @@ constexpr const char* kUsage =
     "  --output FILE      write the start settings with the fitted tables to FILE\n"
     "  --json             print the report as one JSON object\n";
 
-struct Options {
-    std::string pack = VANTLE_DEFAULT_PACK;
+struct Options : vantle::bench::TypingOptions {
     std::optional<std::string> settingsFile;
-    std::optional<std::string> phrasesFile;
-    std::string wordnet = "/usr/share/wordnet";
-    std::optional<size_t> limit;
-    std::vector<double> noise{0.25, 0.5, 0.75};
-    uint64_t seed = 1;
     size_t evaluations = 300;
     size_t jobs = std::max(1u, std::thread::hardware_concurrency());
     double maxDrop = 0.2;
@@ -81,26 +75,9 @@ Options parseOptions(int argc, char** argv) {
     vantle::tools::ToolArguments args("vantle-tune", kUsage, argc, argv);
     while (args.next()) {
         const std::string& arg = args.arg();
-        if (arg == "--pack") {
-            o.pack = args.value();
-        } else if (arg == "--settings") {
+        if (vantle::bench::readTypingOption(args, o)) continue;
+        if (arg == "--settings") {
             o.settingsFile = args.value();
-        } else if (arg == "--phrases") {
-            o.phrasesFile = args.value();
-        } else if (arg == "--wordnet") {
-            o.wordnet = args.value();
-        } else if (arg == "--limit") {
-            o.limit = args.number<size_t>();
-        } else if (arg == "--noise") {
-            o.noise.clear();
-            std::string list = args.value();
-            for (size_t start = 0; start <= list.size();) {
-                size_t comma = std::min(list.find(',', start), list.size());
-                o.noise.push_back(args.noiseLevel(list.substr(start, comma - start)));
-                start = comma + 1;
-            }
-        } else if (arg == "--seed") {
-            o.seed = args.number<uint64_t>();
         } else if (arg == "--evaluations") {
             o.evaluations = args.number<size_t>();
             if (o.evaluations == 0) args.fail("--evaluations needs at least 1");
@@ -173,7 +150,7 @@ std::string percent(double share) {
 
 std::string accuracies(const Scores& scores) {
     std::string text;
-    for (const LevelScore& level : scores)
+    for (const vantle::bench::LevelTally& level : scores)
         text += (text.empty() ? "" : " /") + percent(level.wordAccuracy());
     return text + ", mean" + percent(meanWordAccuracy(scores));
 }
@@ -189,7 +166,7 @@ std::function<void(size_t, size_t)> chunkProgress() {
 
 Json::Value levelsJson(const Scores& scores) {
     Json::Value levels(Json::arrayValue);
-    for (const LevelScore& level : scores) {
+    for (const vantle::bench::LevelTally& level : scores) {
         Json::Value l(Json::objectValue);
         l["sigma"] = level.sigma;
         l["word_accuracy"] = level.wordAccuracy();
@@ -220,7 +197,7 @@ std::string formatTable(const std::vector<std::pair<const char*, const Scores*>>
     for (const auto& [name, scores] : rows) {
         out << name << std::string(7 - std::min<size_t>(7, std::strlen(name)), ' ') << "|";
         for (int half = 0; half < 2; ++half) {
-            for (const LevelScore& level : scores[half])
+            for (const vantle::bench::LevelTally& level : scores[half])
                 out << percent(level.wordAccuracy()) << "% ";
             out << percent(meanWordAccuracy(scores[half])) << "% |";
         }

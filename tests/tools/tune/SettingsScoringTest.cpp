@@ -93,7 +93,7 @@ TEST(ScorePhrases, EveryWordCountsOnceWithAnyNumberOfWorkers) {
     });
     EXPECT_EQ(reported, 10u);
     ASSERT_EQ(one.size(), 3u);
-    for (const LevelScore& level : one) {
+    for (const vantle::bench::LevelTally& level : one) {
         EXPECT_EQ(level.words, words);
         EXPECT_LE(level.correct, words);
         EXPECT_LE(level.correct, level.top3);

@@ -60,6 +60,32 @@ std::string quoted(const VNUnicodeString& text) {
 
 } // namespace
 
+bool readTypingOption(vantle::tools::ToolArguments& args, TypingOptions& o) {
+    const std::string& arg = args.arg();
+    if (arg == "--phrases") {
+        o.phrasesFile = args.value();
+    } else if (arg == "--wordnet") {
+        o.wordnet = args.value();
+    } else if (arg == "--limit") {
+        o.limit = args.number<size_t>();
+    } else if (arg == "--noise") {
+        o.noise.clear();
+        std::string list = args.value();
+        for (size_t start = 0; start <= list.size();) {
+            size_t comma = std::min(list.find(',', start), list.size());
+            o.noise.push_back(args.noiseLevel(list.substr(start, comma - start)));
+            start = comma + 1;
+        }
+    } else if (arg == "--seed") {
+        o.seed = args.number<uint64_t>();
+    } else if (arg == "--pack") {
+        o.pack = args.value();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::optional<PhraseSet> loadBenchPhrases(const std::optional<std::string>& phraseFile,
                                           const std::string& wordnetDirectory,
                                           std::optional<size_t> limit, std::string* error) {

@@ -11,11 +11,26 @@
 #include <vector>
 
 #include "BenchMetrics.h"
+#include "ToolArguments.h"
 #include "Typist.h"
 
 namespace vantle::bench {
 
 using vantle::tools::Typist;
+
+// The options of the tools that type the benchmark's phrases: which
+// phrases, which taps, which pack.
+struct TypingOptions {
+    std::optional<std::string> phrasesFile;
+    std::string wordnet = "/usr/share/wordnet";
+    std::optional<size_t> limit;
+    std::vector<double> noise{0.25, 0.5, 0.75};
+    uint64_t seed = 1;
+    std::string pack = VANTLE_DEFAULT_PACK;
+};
+// Takes the current argument (and its value) when it is --phrases,
+// --wordnet, --limit, --noise, --seed or --pack; false for any other.
+bool readTypingOption(vantle::tools::ToolArguments& args, TypingOptions& options);
 
 // The phrases the benchmark types, in order: the lines of a phrase file, or
 // else WordNet's example phrases from its database folder; phrases without a

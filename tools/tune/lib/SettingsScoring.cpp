@@ -31,10 +31,6 @@ namespace {
 
 constexpr const char* kSettingsMember = "engine/settings.json.xxx";
 
-double share(uint64_t part, uint64_t whole) {
-    return whole ? static_cast<double>(part) / static_cast<double>(whole) : 0;
-}
-
 // --- One chunk, in its own process ----------------------------------------------
 
 // The chunk's counts, one line a level: words, correct, top-3 hits,
@@ -125,9 +121,9 @@ void addChunk(Scores& scores, const std::string& output, size_t chunk) {
         throw std::runtime_error(message);
     }
     std::istringstream in(output);
-    for (LevelScore& level : scores) {
-        uint64_t counts[5];
-        for (uint64_t& c : counts)
+    for (vantle::bench::LevelTally& level : scores) {
+        size_t counts[5];
+        for (size_t& c : counts)
             if (!(in >> c))
                 throw std::runtime_error("the worker of chunk " + std::to_string(chunk) +
                                          " ended without its counts");
@@ -141,20 +137,10 @@ void addChunk(Scores& scores, const std::string& output, size_t chunk) {
 
 } // namespace
 
-double LevelScore::wordAccuracy() const {
-    return share(correct, words);
-}
-double LevelScore::top3Accuracy() const {
-    return share(top3, words);
-}
-double LevelScore::characterErrorRate() const {
-    return share(characterErrors, referenceCharacters);
-}
-
 double meanWordAccuracy(const Scores& scores) {
     if (scores.empty()) return 0;
     double sum = 0;
-    for (const LevelScore& level : scores)
+    for (const vantle::bench::LevelTally& level : scores)
         sum += level.wordAccuracy();
     return sum / static_cast<double>(scores.size());
 }
@@ -210,8 +196,10 @@ Scores scorePhrases(const std::filesystem::path& pack, const std::vector<Phrase>
                     const std::function<void(size_t done, size_t total)>& progress) {
     if (options.chunkPhrases == 0) throw std::invalid_argument("chunks need at least one phrase");
     Scores scores;
-    for (double sigma : options.noise)
-        scores.push_back({sigma, 0, 0, 0, 0, 0});
+    for (double sigma : options.noise) {
+        scores.emplace_back();
+        scores.back().sigma = sigma;
+    }
     const size_t chunks = (phrases.size() + options.chunkPhrases - 1) / options.chunkPhrases;
     const size_t jobs = std::max<size_t>(1, options.jobs);
     std::map<pid_t, Worker> running;

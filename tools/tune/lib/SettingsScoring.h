@@ -16,22 +16,13 @@
 
 #include <json/value.h>
 
+#include "BenchMetrics.h"
+
 namespace vantle::tune {
 
-// Counts of one noise level.
-struct LevelScore {
-    double sigma = 0; // in key widths
-    uint64_t words = 0;
-    uint64_t correct = 0;
-    uint64_t top3 = 0;
-    uint64_t referenceCharacters = 0;
-    uint64_t characterErrors = 0;
-
-    double wordAccuracy() const;
-    double top3Accuracy() const;
-    double characterErrorRate() const;
-};
-using Scores = std::vector<LevelScore>;
+// The counts of each noise level (no latencies: time on a busy machine
+// says nothing of a setting).
+using Scores = std::vector<vantle::bench::LevelTally>;
 
 // The mean word accuracy over the levels.
 double meanWordAccuracy(const Scores& scores);
