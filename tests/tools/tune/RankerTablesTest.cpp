@@ -116,12 +116,33 @@ TEST(RankerTables, AStepRoundsOnlyTheValueThatMoved) {
     EXPECT_DOUBLE_EQ(tables.shapeWeight().at(3), 0.84);
     EXPECT_DOUBLE_EQ(tables.nGramWeights().at(2)[2], 0.4999);
     const auto& w = tables.nGramWeights().at(0);
-    EXPECT_NEAR(w[0] + w[1] + w[2], 1.0, 0.002);
+    EXPECT_NEAR(w[0] + w[1] + w[2], 1.0, 1e-9);
     EXPECT_NEAR(w[0] / w[2], 0.0001 / 0.9899 * std::exp(2.3), 0.0001 * std::exp(2.3) * 0.01);
-    // The rounded point is a fixed point.
-    const Point rounded = tables.coordinates();
-    tables.setCoordinates(rounded);
-    EXPECT_EQ(tables.coordinates(), rounded);
+}
+
+TEST(RankerTables, RoundedPointsStayWhereTheyAre) {
+    // The search takes a step, rounds the point and scores the tables of
+    // the rounded point: rounding it again must not move it.
+    const RankerTables start = RankerTables::fromSettings(parse(kHandWritten));
+    const Point origin = start.coordinates();
+    const std::vector<double> steps = start.coordinateSteps();
+    uint64_t state = 23;
+    auto uniform = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) * 0x1.0p-53;
+    };
+    for (int trial = 0; trial < 200; ++trial) {
+        Point p = origin;
+        for (size_t i = 0; i < p.size(); ++i)
+            p[i] += (uniform() * 8 - 4) * steps[i];
+        RankerTables once = start;
+        once.setCoordinates(p);
+        RankerTables twice = start;
+        twice.setCoordinates(once.coordinates());
+        ASSERT_EQ(twice.tablesJson(), once.tablesJson()) << "trial " << trial;
+        for (const auto& [row, w] : once.nGramWeights())
+            EXPECT_NEAR(w[0] + w[1] + w[2], 1.0, 1e-9) << row;
+    }
 }
 
 TEST(RankerTables, ValuesStayWithinTheirRanges) {

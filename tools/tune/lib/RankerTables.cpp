@@ -53,13 +53,16 @@ double roundDiscount(double v) {
 
 // Three weights that sum to one (as the hand-written tables do), from the
 // logarithms of the unigram's and the bigram's weight over the trigram's.
+// The trigram's weight is what the other two leave, so that the weights
+// give back the same ratios: rounding them again changes nothing.
 std::array<double, 3> weightsFromRatios(double unigram, double bigram) {
     unigram = std::clamp(unigram, -kLogRatioLimit, kLogRatioLimit);
     bigram = std::clamp(bigram, -kLogRatioLimit, kLogRatioLimit);
-    std::array<double, 3> w{std::exp(unigram), std::exp(bigram), 1.0};
-    double sum = w[0] + w[1] + w[2];
-    for (double& x : w)
-        x = std::max(roundSignificant(x / sum, 3), kWeightFloor);
+    const double sum = std::exp(unigram) + std::exp(bigram) + 1.0;
+    std::array<double, 3> w;
+    w[0] = std::max(roundSignificant(std::exp(unigram) / sum, 3), kWeightFloor);
+    w[1] = std::max(roundSignificant(std::exp(bigram) / sum, 3), kWeightFloor);
+    w[2] = std::max(1.0 - w[0] - w[1], kWeightFloor);
     return w;
 }
 
