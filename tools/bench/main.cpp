@@ -7,20 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "BenchMetrics.h"
 #include "BenchRun.h"
-#include "Phrases.h"
 #include "ToolArguments.h"
 #include "Typist.h"
 

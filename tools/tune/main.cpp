@@ -5,6 +5,8 @@
 // the mean word accuracy over the noise levels on the tuning half, as long
 // as the lowest level stays within --max-drop points of the start. The best
 // setting is then scored on the held-out half, which the search never saw.
+// The back-off thresholds are not searched: the engine reads them and
+// consults them nowhere, so no value of theirs changes a result.
 
 #include <stdlib.h>
 #include <unistd.h>
