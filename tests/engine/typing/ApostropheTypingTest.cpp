@@ -25,10 +25,8 @@ protected:
     }
 
     // Types the word, letters as taps off their key centres by Gaussian
-    // noise of sigma key widths and the apostrophe from the symbols page,
-    // then swipes right; returns the word that came out, in lower case.
-    std::string type(const std::string& word, double sigma) {
-        const size_t before = f.text().size();
+    // noise of sigma key widths and the apostrophe from the symbols page.
+    void tapWord(const std::string& word, double sigma) {
         std::normal_distribution<double> noise(0, sigma * keyWidth);
         for (char c : word) {
             if (c == '\'') {
@@ -39,6 +37,12 @@ protected:
             const double x = p.x + noise(random), y = p.y + noise(random);
             f.event([&] { f.api.sendTap(static_cast<float>(x), static_cast<float>(y), 0, 0, ""); });
         }
+    }
+    // Types the word and swipes right; returns the word that came out, in
+    // lower case.
+    std::string type(const std::string& word, double sigma) {
+        const size_t before = f.text().size();
+        tapWord(word, sigma);
         f.space();
         EXPECT_TRUE(f.consistent()) << "after " << word;
         std::string out = f.text().substr(before);
@@ -59,6 +63,15 @@ TEST_F(ApostropheTyping, NoisyContractionsComeOutRight) {
         for (const char* word : {"don't", "it's"})
             EXPECT_EQ(type(word, 0.25), word) << "draw " << draw;
     }
+}
+
+TEST_F(ApostropheTyping, AFullStopClosesANoisyContractionCorrected) {
+    for (int draw = 0; draw < 4; ++draw) {
+        tapWord("don't", 0.25);
+        f.symbol(".");
+        EXPECT_TRUE(f.consistent());
+    }
+    EXPECT_EQ(f.text(), "Don't. Don't. Don't. Don't. ");
 }
 
 TEST_F(ApostropheTyping, AnApostropheNoCandidateKeepsStaysAsTyped) {
