@@ -5,10 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 
-#include <json/reader.h>
 #include <json/value.h>
 
 #include "JsonActionFactory.h"
@@ -16,6 +14,7 @@
 #include "TokenCommunicator.h"
 #include "TokenGrammar.h"
 #include "VNException.h"
+#include "VNJsonReader.h"
 #include "VNLanguageData.h"
 
 namespace {
@@ -28,11 +27,9 @@ const char* const texts[][2] = {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    // Read as the engine reads a pack's settings.
     Json::Value settings;
-    const char* begin = reinterpret_cast<const char*>(data);
-    if (!reader->parse(begin, begin + size, &settings, nullptr)) return 0;
+    if (!VNJsonReader::parse({reinterpret_cast<const char*>(data), size}, settings)) return 0;
     if (!settings.isObject()) return 0;
 
     VNLanguageData language;

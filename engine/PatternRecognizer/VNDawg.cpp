@@ -1,5 +1,6 @@
 #include "VNDawg.h"
 
+#include <string>
 #include <vector>
 
 #include "VNException.h"
@@ -13,16 +14,44 @@ uint32_t readWord(const unsigned char* p) {
 
 } // namespace
 
+std::string VNDawg::imageProblem(VNFile& file) {
+    const size_t length = file.getLength();
+    const std::string size = "its length of " + std::to_string(length) + " bytes";
+    if (length % 4 != 0) return size + " is not a multiple of 4";
+    if (length < 16) return size + " is below 16";
+    const unsigned char* contents = file.getContents(true);
+    if (!contents) VN_THROW(PlainException, "_dawgFilePtr->getContents() returned nullptr.");
+    const uint32_t n = readWord(contents);
+    if (length / 4 != uint64_t(n) + 1)
+        return size + " does not hold the " + std::to_string(n) + " nodes its first word counts";
+    return {};
+}
+
+const char* VNDawg::validationProblem(int code) {
+    switch (code) {
+    case 0:
+        return "valid";
+    case 1:
+        return "it has no nodes";
+    case 2:
+        return "a node repeats on one path (a cycle)";
+    case 3:
+        return "a branch below the top ends without a word";
+    case 4:
+        return "a child index or a sibling list runs past its last node";
+    case 5:
+        return "a node cannot be reached from the top";
+    default:
+        return "unknown structure check code";
+    }
+}
+
 VNDawg::VNDawg(const std::shared_ptr<VNFile>& file) {
     if (!file) VN_THROW(PlainException, "Empty dawg file pointer.");
-    size_t length = file->getLength();
-    if (length % 4 != 0 || length < 16) return;
+    if (!imageProblem(*file).empty()) return;
     const unsigned char* contents = file->getContents(true);
-    if (!contents) VN_THROW(PlainException, "_dawgFilePtr->getContents() returned nullptr.");
-    uint64_t n = readWord(contents);
-    if (length / 4 != n + 1) return;
     file_ = file;
-    count_ = uint32_t(n);
+    count_ = readWord(contents);
     nodes_ = contents + 4;
 }
 

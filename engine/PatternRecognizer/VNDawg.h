@@ -59,6 +59,11 @@ public:
     // 4 a first-child index of N or more (or a list that runs off node N - 1),
     // 5 a node that no list reaches.
     int validate() const;
+    // What a code of validate() means, in words.
+    static const char* validationProblem(int code);
+    // Why a file's image makes no graph (its size rules above); empty when
+    // it makes one.
+    static std::string imageProblem(VNFile& file);
 
     // --- node level ---
     uint32_t nodeCount() const { return count_; }

@@ -21,6 +21,22 @@ namespace {
 // for a space at all.
 constexpr float kSpaceTapReach = 126.0f;
 
+// Work allowed per tap, in units of one node looked at or one partial
+// word made, for each partial word the beam keeps; a decode may spend one
+// tap's share more than it has taps (the first step from the tops of the
+// graphs). With a real language pack a tap needs at most about 17, and a
+// whole decode with its swaps and splits about 14 per tap. A graph made
+// to fan out (one sibling list that is every node's children, characters
+// of four bytes each of whose bytes runs through it) would otherwise
+// multiply the work by the list's length at every byte of every tap; with
+// the bound, a decode costs at most its taps times a constant, whatever
+// the graph.
+constexpr size_t kWorkPerBeamSlot = 128;
+// Characters outside ASCII looked up on the keyboard per decode. Each
+// lookup maps case, which costs far more than a node; a language's
+// letters are a few hundred at most.
+constexpr size_t kMaxLookedUpCharacters = 1024;
+
 // Characters that a word may hold without a key of their own on the letter
 // page ("don't", "well-known"): the search passes over them without a tap.
 bool isTaplessCharacter(uint32_t c) {
@@ -69,10 +85,14 @@ public:
 
     Search(const VNKeyTapRecognizer& owner, std::array<const VNDawg*, 2> graphs,
            const VNDawgFastLookupState& state, size_t beam)
-        : owner_(owner), graphs_(graphs), state_(state), beam_(beam) {
+        : owner_(owner), graphs_(graphs), state_(state), beam_(beam),
+          tapBudget_(beam * kWorkPerBeamSlot), decodeBudget_(tapBudget_ * (state.tapCount + 1)) {
         for (uint32_t c = 0; c < 128; ++c)
             ascii_[c] = lookupKey(c);
     }
+
+    // The work of a decode: graph nodes looked at plus partial words made.
+    size_t work() const { return decodeWork_; }
 
     // Runs taps[from, to) from the graphs' tops and returns the partial words
     // that consumed every tap. With `levels`, the partial words of every tap
@@ -80,11 +100,12 @@ public:
     std::vector<uint32_t> run(const CGPoint* taps, size_t from, size_t to, bool allowMissing,
                               std::vector<std::vector<uint32_t>>* levels) {
         std::vector<uint32_t> level;
+        tapWork_ = 0;
         for (uint8_t g = 0; g < 2; ++g) {
             if (!graphs_[g]) continue;
             uint32_t top = graphs_[g]->topLevelList();
             if (top == 0) continue;
-            level.push_back(add({kNone, top, {}, {}, 0, g, false, false}));
+            add(level, {kNone, top, {}, {}, 0, g, false, false});
         }
         const float perTap = 1.0f / float(to - from);
         close(level, false);
@@ -99,6 +120,7 @@ public:
             // A search that died out still records its (empty) levels: the
             // swapped and split readings start from the levels before that.
             if (!level.empty()) {
+                tapWork_ = 0;
                 level = expand(level, taps[i], perTap);
                 close(level, allowMissing);
                 prune(level);
@@ -124,13 +146,12 @@ public:
                     Hyp next{index, children,  h.score,
                              bytes, n,         h.graph,
                              eow,   h.missing, uint8_t(h.tapless + 1)};
-                    level.push_back(add(next));
+                    add(level, next);
                 } else if (key.kind == Key::kLetter && allowMissing && !h.missing &&
                            h.parent != kNone) {
                     Hyp next{index, children, h.score, bytes, n, h.graph, eow, true};
                     next.score.squaredSum += penalty * penalty;
-                    if (owner_.calculateCandidateScore(next.score, state_.cutoff))
-                        level.push_back(add(next));
+                    if (owner_.calculateCandidateScore(next.score, state_.cutoff)) add(level, next);
                 }
             });
         }
@@ -179,8 +200,7 @@ public:
                 child.score.alongRowSum += std::fabs(dx) * perTap;
                 child.score.squaredSum += best;
                 child.score.tapCount = uint8_t(child.score.tapCount + 1);
-                if (owner_.calculateCandidateScore(child.score, state_.cutoff))
-                    next.push_back(add(child));
+                if (owner_.calculateCandidateScore(child.score, state_.cutoff)) add(next, child);
             });
         }
         return next;
@@ -209,9 +229,19 @@ public:
     float correctionPenalty() const { return owner_.noise_.keyDistanceAlong * 2.5f; }
 
 private:
-    uint32_t add(const Hyp& h) {
+    // Takes one unit of work; false once the tap's or the decode's share is
+    // spent, after which the search makes no more partial words this tap.
+    bool spend() {
+        if (tapWork_ >= tapBudget_ || decodeWork_ >= decodeBudget_) return false;
+        ++tapWork_;
+        ++decodeWork_;
+        return true;
+    }
+
+    void add(std::vector<uint32_t>& into, const Hyp& h) {
+        if (!spend()) return;
         arena_.push_back(h);
-        return uint32_t(arena_.size() - 1);
+        into.push_back(uint32_t(arena_.size() - 1));
     }
 
     Key lookupKey(uint32_t codePoint) const {
@@ -255,16 +285,22 @@ private:
     const Key& keyFor(uint32_t codePoint) {
         if (codePoint < 128) return ascii_[codePoint];
         auto it = others_.find(codePoint);
-        if (it == others_.end()) it = others_.emplace(codePoint, lookupKey(codePoint)).first;
+        if (it == others_.end()) {
+            static const Key kDeadKey;
+            if (others_.size() >= kMaxLookedUpCharacters) return kDeadKey;
+            it = others_.emplace(codePoint, lookupKey(codePoint)).first;
+        }
         return it->second;
     }
 
     // Calls f(children, endOfWord, codePoint, bytes, byteCount) for every
     // character that continues the partial word: one node for an ASCII byte,
     // a short path of nodes for a character of several UTF-8 bytes.
-    template <typename F> void forEachCharacter(const Hyp& h, F&& f) const {
+    // Every node looked at takes a unit of work; the walk stops when the
+    // tap's share is spent.
+    template <typename F> void forEachCharacter(const Hyp& h, F&& f) {
         const VNDawg& graph = *graphs_[h.graph];
-        graph.forEachInList(h.children, [&](uint32_t index, VNDawg::Node node) {
+        eachInList(graph, h.children, [&](uint32_t index, VNDawg::Node node) {
             uint8_t lead = VNDawg::letter(node);
             std::array<uint8_t, 4> bytes{lead, 0, 0, 0};
             if (lead < 0x80) {
@@ -280,8 +316,8 @@ private:
 
     template <typename F>
     void continuation(const VNDawg& graph, uint32_t index, uint32_t codePoint,
-                      std::array<uint8_t, 4>& bytes, int have, int length, F& f) const {
-        graph.forEachInList(graph.childOf(index), [&](uint32_t child, VNDawg::Node node) {
+                      std::array<uint8_t, 4>& bytes, int have, int length, F& f) {
+        eachInList(graph, graph.childOf(index), [&](uint32_t child, VNDawg::Node node) {
             uint8_t b = VNDawg::letter(node);
             if ((b & 0xC0) != 0x80) return;
             bytes[size_t(have)] = b;
@@ -293,10 +329,23 @@ private:
         });
     }
 
+    template <typename F> void eachInList(const VNDawg& graph, uint32_t start, F&& f) {
+        if (start == 0 || start >= graph.nodeCount()) return;
+        for (uint32_t i = start;;) {
+            if (!spend()) return;
+            f(i, graph.node(i));
+            if (!graph.nextSibling(i)) return;
+        }
+    }
+
     const VNKeyTapRecognizer& owner_;
     std::array<const VNDawg*, 2> graphs_;
     const VNDawgFastLookupState& state_;
     size_t beam_;
+    size_t tapBudget_;
+    size_t decodeBudget_;
+    size_t tapWork_ = 0;
+    size_t decodeWork_ = 0;
     std::vector<Hyp> arena_;
     std::array<Key, 128> ascii_;
     std::unordered_map<uint32_t, Key> others_;
@@ -411,9 +460,21 @@ void VNKeyTapRecognizer::updateNoiseEstimation(const CGPoint* points, size_t cou
     noiseOffset_.x = signedStat_.mean();
 }
 
+size_t VNKeyTapRecognizer::decodeWorkBound(size_t taps, size_t maxWords) const {
+    return beamSize(maxWords) * kWorkPerBeamSlot * (taps + 1);
+}
+
+size_t VNKeyTapRecognizer::beamSize(size_t maxWords) const {
+    // The beam and the first allocation follow the number of words asked
+    // for, up to a bound that no list of suggestions needs, so an absurd
+    // request cannot overflow them.
+    return size_t(beamFactor_) * std::min<size_t>(maxWords, 1000);
+}
+
 void VNKeyTapRecognizer::findBestWordForTaps(const CGPoint* points, size_t count,
                                              std::vector<VNFoundWord>& results, size_t maxWords,
                                              float cutoff) {
+    lastDecodeWork_ = 0;
     if (!points || count == 0) return;
     if (count > kMaxTaps || maxWords == 0) return;
     for (size_t i = 0; i < count; ++i)
@@ -429,10 +490,7 @@ void VNKeyTapRecognizer::findBestWordForTaps(const CGPoint* points, size_t count
     state.tapCount = count;
     state.meanCutoff = vnMeanCutoff(noise_.keyDistanceAlong, cutoff);
 
-    // The beam and the first allocation follow the number of words asked
-    // for, up to a bound that no list of suggestions needs, so an absurd
-    // request cannot overflow them.
-    const size_t sizing = size_t(beamFactor_) * std::min<size_t>(maxWords, 1000);
+    const size_t sizing = beamSize(maxWords);
 
     // Fetched anew for every decode, so words learnt since the last one count.
     std::shared_ptr<const VNDawg> userGraph = VNAsyncDawgManager::shared().getDawg();
@@ -491,6 +549,7 @@ void VNKeyTapRecognizer::findBestWordForTaps(const CGPoint* points, size_t count
 
     if (settings.spaceBreaks && levels.size() == count + 1)
         dawgFindTwoWordMatches(search, points, count, levels, cutoff, found);
+    lastDecodeWork_ = search.work();
 
     // The same word reached twice (through both graphs, a swap, or a skipped
     // letter at different places) keeps its best reading; on a tie the main

@@ -105,6 +105,12 @@ public:
                              size_t maxWords, float cutoff);
     bool calculateCandidateScore(VNDawgCandidateScore& score, float cutoff) const;
 
+    // What the last decode took (graph nodes looked at plus partial words
+    // made), and the most a decode of that many taps and words may take:
+    // whatever the graph, a decode stops there.
+    size_t lastDecodeWork() const { return lastDecodeWork_; }
+    size_t decodeWorkBound(size_t taps, size_t maxWords) const;
+
     // Decodes longer than this are not words; they give no candidates.
     static constexpr size_t kMaxTaps = 64;
     // The space bar as three points along its length.
@@ -120,6 +126,8 @@ private:
     // How far tap p lies from the space bar, in across-row key distances, or
     // a negative value when it cannot be a space tap.
     float spaceTapDistance(CGPoint p) const;
+    // Partial words kept per tap for a decode of maxWords words.
+    size_t beamSize(size_t maxWords) const;
 
     std::shared_ptr<VNKeyboard> keyboard_;
     std::shared_ptr<const VNDawg> dawg_;
@@ -143,4 +151,5 @@ private:
     std::vector<VNNoiseTapKey> constructionCornerKeys_;
     VNRunningStat absoluteStat_{100};
     VNRunningStat signedStat_{100};
+    size_t lastDecodeWork_ = 0;
 };

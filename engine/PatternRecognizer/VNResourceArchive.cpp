@@ -1,12 +1,11 @@
 #include "VNResourceArchive.h"
 
-#include <json/reader.h>
-
 #include <algorithm>
 #include <cstring>
 #include <sstream>
 
 #include "VNException.h"
+#include "VNJsonReader.h"
 #include "VNKeys.h"
 
 namespace {
@@ -181,17 +180,14 @@ std::shared_ptr<VNFile> VNResourceArchive::VNFileForFileName(const char* name) c
                                     size_t(entry->length));
 }
 
-bool VNResourceArchive::parseJson(VNResourceArchive& archive, std::string name, Json::Value& out) {
+bool VNResourceArchive::parseJson(VNResourceArchive& archive, std::string name, Json::Value& out,
+                                  std::string* errors) {
     auto member = archive.VNFileForFileName(name.c_str());
     if (!member || !member->good()) return false;
     std::string text;
     for (const auto& line : member->getLines(true, false, kVNPackMemberKey))
         text += line.utf8String();
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+    return VNJsonReader::parse(text, out, errors);
 }
 
 int VNResourceArchive::languageIndex(const std::string& tag) {

@@ -42,8 +42,11 @@ public:
     // A view of the member, or an empty pointer when there is none.
     std::shared_ptr<VNFile> VNFileForFileName(const char* name) const;
     // Reads the enciphered JSON member name (lines joined without separators)
-    // into out; false when it is missing, empty or not JSON.
-    static bool parseJson(VNResourceArchive& archive, std::string name, Json::Value& out);
+    // into out; false when it is missing, empty or not JSON (VNJsonReader:
+    // nested too deep is not JSON either). For text that is not JSON, errors
+    // receives the reason.
+    static bool parseJson(VNResourceArchive& archive, std::string name, Json::Value& out,
+                          std::string* errors = nullptr);
 
     std::string getLanguageCode() const { return languageTag_ ? languageTag_ : ""; }
     int getLanguage() const { return languageIndex(getLanguageCode()); }

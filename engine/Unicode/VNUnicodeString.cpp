@@ -258,6 +258,28 @@ VNUnicodeString VNUnicodeString::graphemeAtIndex(int i) const {
                                         static_cast<size_t>(lengthOfNextGraphemeAt(i))));
 }
 
+VNUnicodeString::GraphemeIterator::GraphemeIterator(const char* starts, int size, int index)
+    : starts_(starts), size_(size) {
+    current_.index = index;
+    if (index < size) {
+        int next = index + 1;
+        while (next < size && !starts[next])
+            ++next;
+        current_.length = next - index;
+    }
+}
+
+VNUnicodeString::GraphemeIterator& VNUnicodeString::GraphemeIterator::operator++() {
+    *this = GraphemeIterator(starts_, size_, current_.end());
+    return *this;
+}
+
+VNUnicodeString::GraphemeRange VNUnicodeString::graphemes() const {
+    const int size = static_cast<int>(text_.size());
+    const char* starts = breaks();
+    return {GraphemeIterator(starts, size, 0), GraphemeIterator(starts, size, size)};
+}
+
 int VNUnicodeString::gLength() const {
     int count = 0;
     for (size_t i = 0; i < text_.size(); i += static_cast<size_t>(lengthOfNextGraphemeAt(int(i))))

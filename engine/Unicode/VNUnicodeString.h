@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,13 @@ public:
         breaksValid_ = false;
     }
 
+    // Replaces length units from start in place: an edit near the end of a
+    // long text costs the edit, not a copy of the text.
+    void replace(size_t start, size_t length, const VNUnicodeString& with) {
+        text_.replace(start, length, with.text_);
+        breaksValid_ = false;
+    }
+
     VNUnicodeString operator+(const char* utf8) const;
     VNUnicodeString operator+(const VNUnicodeString& other) const;
     VNUnicodeString& operator+=(const char* utf8);
@@ -60,6 +68,61 @@ public:
     bool isGraphemeAtIndexControl(int i) const;
     bool isGraphemeAtIndexQuotationMark(int i) const;
     bool isGraphemeAtIndexPictograph(int i) const;
+
+    // One grapheme cluster: where it starts and how long it is, in UTF-16 units.
+    struct Grapheme {
+        int index = 0;
+        int length = 0;
+        int end() const { return index + length; }
+    };
+
+    // Steps forward over the clusters of a text. A step costs the units of
+    // the cluster it passes, so a loop over every cluster is linear, where
+    // calling gCharAt(n) for each n walks from the start every time. The
+    // text must stay unchanged (and alive) while it is walked.
+    class GraphemeIterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Grapheme;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Grapheme*;
+        using reference = const Grapheme&;
+
+        GraphemeIterator() = default;
+        reference operator*() const { return current_; }
+        pointer operator->() const { return &current_; }
+        GraphemeIterator& operator++();
+        GraphemeIterator operator++(int) {
+            GraphemeIterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const GraphemeIterator& a, const GraphemeIterator& b) {
+            return a.current_.index == b.current_.index;
+        }
+
+    private:
+        friend class VNUnicodeString;
+        GraphemeIterator(const char* starts, int size, int index);
+
+        const char* starts_ = nullptr;
+        int size_ = 0;
+        Grapheme current_;
+    };
+
+    struct GraphemeRange {
+        GraphemeIterator first, last;
+        GraphemeIterator begin() const { return first; }
+        GraphemeIterator end() const { return last; }
+    };
+
+    // The clusters in order: for (const auto& g : text.graphemes()) ...
+    GraphemeRange graphemes() const;
+    // The cluster g of this text, as a new string.
+    VNUnicodeString grapheme(const Grapheme& g) const {
+        return VNUnicodeString(
+            text_.substr(static_cast<size_t>(g.index), static_cast<size_t>(g.length)));
+    }
 
     static int unicodeCategoryForCodePoint(uint32_t codePoint);
     static bool isCodePointQuotationMark(uint32_t codePoint);

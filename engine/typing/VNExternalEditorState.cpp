@@ -23,9 +23,7 @@ void VNExternalEditorState::replaceComposingText(const VNUnicodeString& with) {
         cursor =
             endsWithSpace ? start + newLength : std::max(start, start + newLength - (end - cursor));
     }
-    std::u16string units = text.units();
-    units.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), with.units());
-    text = VNUnicodeString(std::move(units));
+    text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), with);
     composingStart = start;
     composingEnd = start + newLength;
     selectionStart = selectionEnd = cursor;

@@ -41,7 +41,9 @@ void VNTextBlockCursor::set(VNTextBlock* block, int indexInBlock) {
 }
 
 void VNTextBlockCursor::updateTextBlockCursor(VNTextBlock* block, int indexInBlock) {
-    cleanUpTextBlocks();
+    // The block the cursor goes to survives the tidy-up even when empty: the
+    // cursor would otherwise be left on a block just freed.
+    cleanUpTextBlocksKeeping(block);
     auto it = std::find(textBlocks.begin(), textBlocks.end(), block);
     currentTextBlock = block;
     indexOfCurrentTextBlockInVector = static_cast<int>(it - textBlocks.begin());
@@ -49,9 +51,17 @@ void VNTextBlockCursor::updateTextBlockCursor(VNTextBlock* block, int indexInBlo
 }
 
 void VNTextBlockCursor::cleanUpTextBlocks() {
+    cleanUpTextBlocksKeeping(nullptr);
+}
+
+void VNTextBlockCursor::cleanUpTextBlocksKeeping(const VNTextBlock* kept) {
     size_t i = 0;
     while (i < textBlocks.size()) {
         VNTextBlock* block = textBlocks[i];
+        if (block == kept) {
+            ++i;
+            continue;
+        }
         if (block->isVirgin()) {
             textBlocks.erase(textBlocks.begin() + static_cast<long>(i));
             retire(block);

@@ -57,6 +57,7 @@ public:
 
 private:
     void retire(VNTextBlock* block);
+    void cleanUpTextBlocksKeeping(const VNTextBlock* kept);
     VNTextBlock* insertNewBlock(int at);
     void pointAt(int indexInVector, int indexInBlock);
     // The first failed integrity test's text, or null when all pass.

@@ -1,17 +1,16 @@
 #include "VNTypingController.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cxxabi.h>
-#include <sstream>
 #include <typeinfo>
-
-#include <json/reader.h>
 
 #include "JsonActionFactory.h"
 #include "JsonConditionalNodeFactory.h"
 #include "SystemsIntegrator.h"
 #include "VNConsistencyChecker.h"
 #include "VNDataCollector.h"
+#include "VNJsonReader.h"
 #include "VNKeyTapRecognizer.h"
 #include "VNKeyboard.h"
 #include "VNKeyboardID.h"
@@ -60,10 +59,7 @@ const char* const kBuiltInGrammar = R"json({
 
 Json::Value parseBuiltInGrammar() {
     Json::Value value;
-    std::istringstream in(kBuiltInGrammar);
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    Json::parseFromStream(builder, in, &value, &errors);
+    VNJsonReader::parse(kBuiltInGrammar, value);
     return value;
 }
 
@@ -187,9 +183,21 @@ void VNTypingController::populateSpecialVectors() {
 
 // --- Block ownership -------------------------------------------------------
 
+VNTypingController::HeldBlock::HeldBlock(VNTypingController& c, VNTextBlock* b)
+    : controller(c), block(b) {
+    controller.heldBlocks.push_back(this);
+}
+
+VNTypingController::HeldBlock::~HeldBlock() {
+    auto& held = controller.heldBlocks;
+    held.erase(std::remove(held.begin(), held.end(), this), held.end());
+}
+
 void VNTypingController::retireTextBlock(VNTextBlock* block) {
     if (lastSuggestionsTextBlock == block) lastSuggestionsTextBlock = nullptr;
     if (lastDeletedTextBlock == block) lastDeletedTextBlock = nullptr;
+    for (HeldBlock* held : heldBlocks)
+        if (held->block == block) held->block = nullptr;
     if (textBlockCursor) textBlockCursor->forgetTextBlock(block);
     // The block's own destructor clears it from the split memo it holds.
 }

@@ -141,6 +141,25 @@ public:
     void reset();
 
     // --- Block ownership ----------------------------------------------------
+    // A block kept across code that may free blocks. The end of a batch
+    // applies the selection change the host reported during it, which can
+    // merge the block with a neighbour or rebuild every block from the host
+    // text; so can a cursor move or a re-parse inside an edit. A held block
+    // reads null once it has left the model, and code after such a step
+    // goes through it rather than through the pointer it started with.
+    class HeldBlock {
+    public:
+        HeldBlock(VNTypingController& controller, VNTextBlock* block);
+        ~HeldBlock();
+        HeldBlock(const HeldBlock&) = delete;
+        HeldBlock& operator=(const HeldBlock&) = delete;
+        VNTextBlock* get() const { return block; }
+
+    private:
+        friend class VNTypingController;
+        VNTypingController& controller;
+        VNTextBlock* block;
+    };
     // Frees a block of the model. Every reference the controller keeps to it
     // (cursor, last-suggestions block, last-deleted block, split memos) is
     // dropped here first, so nothing is left pointing at freed memory.
@@ -337,6 +356,7 @@ private:
     SystemsIntegrator* systemsIntegrator = nullptr;
     VNTextBlock* lastSuggestionsTextBlock = nullptr;
     VNTextBlock* lastDeletedTextBlock = nullptr;
+    std::vector<HeldBlock*> heldBlocks;
     std::shared_ptr<VNDataCollector> dataCollector;
     long long composingRegionStart = 0;
     long long composingRegionEnd = 0;

@@ -216,8 +216,12 @@ int VNTypingController::handleVerticalSwipe(bool up) {
 
     bool changed = false;
     const int target = block->getSuggestionIndex() + (up ? -1 : 1);
+    HeldBlock held(*this, block);
     batchEditWithBlock("handleVerticalSwipe", [&] { changed = changeSuggestion(block, target); });
-    if (!changed) return -1;
+    // A word the host's pending change merged away or rebuilt is no longer
+    // the one the user cycled: nothing is settled, shown or spoken for it.
+    block = held.get();
+    if (!changed || block == nullptr) return -1;
     suggestionSettled(block);
     if (block == lastSuggestionsTextBlock) {
         listener.onSelectedSuggestionChanged(block->getSuggestionIndex());

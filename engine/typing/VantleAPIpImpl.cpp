@@ -148,9 +148,22 @@ void VantleAPIpImpl::chooseAndLoadKeyboard(VNUnicodeString requested) {
         layoutMemberName_ = kLegacyLayoutMember;
     }
 
-    integrator_->loadKeyboardData(layout, common);
+    // Which member a broken layout came from is what the pack's maker needs.
+    const std::string members =
+        common ? layoutMemberName_ + " with " + kCommonLayoutMember : layoutMemberName_;
+    try {
+        integrator_->loadKeyboardData(layout, common);
+    } catch (const Vantle::Exception& e) {
+        VN_THROW(PlainException, "The language pack's keyboard layout (%s) cannot be read: %s",
+                 members.c_str(), e.message().c_str());
+    }
     std::shared_ptr<VNKeyboard> keyboard = integrator_->getKeyboard();
     if (!keyboard) VN_THROW(PlainException, "Unable to load any keyboard file.");
+    // Taps are read against the letter page; without its keys nothing typed
+    // could be recognized.
+    if (keyboard->getKeymapForKeyboard(kVNKeyboardIDQWERTY, false).empty())
+        VN_THROW(PlainException, "The language pack's keyboard layout (%s) yields no keys.",
+                 members.c_str());
     CGSize size = keyboard->getKeyboardSize();
     internalWidth_ = size.width;
     internalHeight_ = size.height;
@@ -181,11 +194,7 @@ void VantleAPIpImpl::initialize() {
     auto tapsToWords = std::make_shared<VNTapsToWords>(integrator_->getKeyboard(), languageData_);
     integrator_->setTapsToWords(tapsToWords);
 
-    std::shared_ptr<VNFile> master = archive_->VNFileForFileName(kMasterWordGraphMember);
-    if (!master)
-        VN_THROW(PlainException, "The language pack has no word list (%s).",
-                 kMasterWordGraphMember);
-    tapsToWords->getKeyTapRecognizer()->setDawgFile(std::make_shared<VNDawg>(master));
+    tapsToWords->getKeyTapRecognizer()->setDawgFile(masterWordGraph());
 
     integrator_->initSecondaryUserWords(archive_->VNFileForFileName(kSecondaryWordsMember));
 
@@ -194,7 +203,15 @@ void VantleAPIpImpl::initialize() {
         contextFiles[i] = archive_->VNFileForFileName(kContextMembers[i]);
 
     Json::Value settings;
-    bool parsed = VNResourceArchive::parseJson(*archive_, kSettingsMember, settings);
+    std::string problem;
+    bool parsed = VNResourceArchive::parseJson(*archive_, kSettingsMember, settings, &problem);
+    // Without its settings a pack would load with none of its grammar,
+    // spelling or ranking; a pack that has none at all keeps the defaults.
+    if (!parsed && archive_->getFileEntry(kSettingsMember)) {
+        if (problem.empty()) problem = "the member is empty";
+        VN_THROW(PlainException, "The language pack's settings (%s) cannot be read: %s.",
+                 kSettingsMember, problem.c_str());
+    }
     if (parsed) {
         // The grammar's conditions take their own copy of the language's
         // punctuation when they are built: the pack's lists come first.
@@ -210,6 +227,24 @@ void VantleAPIpImpl::initialize() {
     integrator_->setMissingTapsEnabled(true);
     integrator_->postload();
     loaded_ = true;
+}
+
+std::shared_ptr<const VNDawg> VantleAPIpImpl::masterWordGraph() const {
+    std::shared_ptr<VNFile> member = archive_->VNFileForFileName(kMasterWordGraphMember);
+    if (!member)
+        VN_THROW(PlainException, "The language pack has no word list (%s).",
+                 kMasterWordGraphMember);
+    // A damaged word list would load as an empty graph, and the keyboard
+    // would then correct nothing without a word said: it fails the load.
+    if (std::string problem = VNDawg::imageProblem(*member); !problem.empty())
+        VN_THROW(PlainException, "The language pack's word list (%s) is damaged: %s.",
+                 kMasterWordGraphMember, problem.c_str());
+    auto graph = std::make_shared<const VNDawg>(member);
+    // The builder's graphs pass this check; the check reads every node once.
+    if (int code = graph->validate(); code != 0)
+        VN_THROW(PlainException, "The language pack's word list (%s) is damaged: %s.",
+                 kMasterWordGraphMember, VNDawg::validationProblem(code));
+    return graph;
 }
 
 void VantleAPIpImpl::loadLanguageData(const Json::Value& settings) {

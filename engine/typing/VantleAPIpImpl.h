@@ -19,6 +19,7 @@ class SystemsIntegrator;
 class VantleListenerInterface;
 class VNDataCollector;
 class VNFile;
+class VNDawg;
 class VNResourceArchive;
 class VNTypingController;
 
@@ -75,6 +76,8 @@ private:
     void initialize();
     void readKeyboardList();
     void chooseAndLoadKeyboard(VNUnicodeString requested);
+    // The pack's main word graph; a missing or damaged one fails the load.
+    std::shared_ptr<const VNDawg> masterWordGraph() const;
 
     VNLanguageData languageData_;
     std::shared_ptr<VNResourceArchive> archive_;

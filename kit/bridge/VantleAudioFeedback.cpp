@@ -2,6 +2,7 @@
 
 #include <Log.h>
 #include <SharedSlot.h>
+#include <VantleSettingsManager.h>
 
 #include <string>
 
@@ -34,6 +35,23 @@ vantle::SharedSlot<VantleAudioFeedback>& slot() {
 }
 
 } // namespace
+
+void VantleAudioFeedback::initSounds() {
+    soundsInitialized_.store(true);
+    vantle::log(vantle::LogLevel::Debug, kCategory, "sounds ready");
+}
+
+void VantleAudioFeedback::playTock() {
+    if (!soundsInitialized()) return;
+    if (!vantle::VantleSettingsManager::sharedSettingsManager().boolSetting(
+            vantle::VANTLE_SETTINGS_KEYBOARD_CLICKS))
+        return;
+    playTockSound();
+}
+
+void VantleAudioFeedback::playTockSound() {
+    vantle::log(vantle::LogLevel::Debug, kCategory, "click sound");
+}
 
 std::shared_ptr<VantleAudioFeedback> VantleAudioFeedback::shared() {
     return slot().get();

@@ -202,6 +202,11 @@ void VantleEngineManager::handlePoint(CGPoint point) {
     apiManager_->sendTapPoint(point);
 }
 
+void VantleEngineManager::handlePoint(CGPoint point, const std::string& text) {
+    isLastActionSwipeRight_ = false;
+    apiManager_->sendTapPoint(point, text);
+}
+
 void VantleEngineManager::handleEmoji(const std::string& text) {
     isLastActionSwipeRight_ = false;
     apiManager_->sendTapEmoji(text);

@@ -77,6 +77,8 @@ public:
 
     // --- Keyboard entry points ----------------------------------------------
     void handlePoint(CGPoint point);
+    // A tap whose character is already chosen (an accent from the pop-up).
+    void handlePoint(CGPoint point, const std::string& text);
     void handleEmoji(const std::string& text);
     void handleSpace(float velocity);
     void handleBackspace(float velocity);

@@ -117,6 +117,12 @@ MaybeError VantleEventManager::writeToSharedStore(const Value& record) const {
             Dictionary counters;
             Error readError;
             std::optional<std::string> bytes = fs::readFile(paths.readPath, &readError);
+            if (!bytes && !fs::isNotFound(readError)) {
+                // It is there but cannot be read (no permission, too large):
+                // writing would wipe every counter in it just the same.
+                failure = readError;
+                return;
+            }
             if (bytes && !bytes->empty()) {
                 std::optional<Value> stored = plist::parse(*bytes, &readError);
                 if (!stored || !stored->isDictionary()) {

@@ -3,10 +3,12 @@
 #include "VNAnalyticsManager.h"
 #include "VantleProcess.h"
 
+#include <AccessPolicy.h>
 #include <Clock.h>
 #include <Error.h>
 #include <FileSystem.h>
 #include <InputModes.h>
+#include <Log.h>
 #include <Paths.h>
 #include <Runtime.h>
 #include <UserDefaults.h>
@@ -15,7 +17,9 @@
 
 #include <algorithm>
 #include <any>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <system_error>
@@ -42,12 +46,24 @@ struct State {
     // Keyboard side.
     bool extensionAnswer = false;
     bool extensionComputed = false;
+    VantleExtensionSetupStatus::ProbeWriter probeWriter;
     std::filesystem::path keyboardExecutable;
 };
 
 State& state() {
     static State s;
     return s;
+}
+
+bool isNoSpace(const Error& error) {
+    return error.domain == kPosixErrorDomain && (error.code == ENOSPC || error.code == EDQUOT);
+}
+
+bool isReadableFolder(const std::filesystem::path& folder) {
+    if (!AccessPolicy::mayRead(folder)) return false;
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder, ec);
+    return !ec;
 }
 
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -189,8 +205,24 @@ bool VantleExtensionSetupStatus::_extensionHasFullAccessFromExtension() {
     char text[64];
     std::snprintf(text, sizeof text, "random-%.8f", absolute);
     paths::provisionAppGroupContainer(VANTLE_APP_GROUP);
-    std::filesystem::path probe = paths::appGroupContainer(VANTLE_APP_GROUP) / text;
-    if (fs::createFileExclusively(probe, text)) return false;
+    const std::filesystem::path container = paths::appGroupContainer(VANTLE_APP_GROUP);
+    std::filesystem::path probe = container / text;
+    ProbeWriter writer;
+    {
+        std::lock_guard lock(state().mutex);
+        writer = state().probeWriter;
+    }
+    if (MaybeError error = writer ? writer(probe, text) : fs::createFileExclusively(probe, text)) {
+        if (!isNoSpace(*error)) return false;
+        // A full disk would otherwise pass for a missing grant and hide the
+        // shared settings, which can still be read.
+        static std::atomic<bool> logged{false};
+        if (!logged.exchange(true))
+            log(LogLevel::Warning, "setup",
+                "cannot write the full-access probe (" + error->description +
+                    "); judging full access by whether the shared container can be read");
+        return isReadableFolder(container);
+    }
     std::optional<std::string> readBack = fs::readFile(probe);
     // The probe has done its work once read back; it must not pile up.
     fs::removeItem(probe);
@@ -226,6 +258,11 @@ std::filesystem::path VantleExtensionSetupStatus::keyboardExecutable() {
         if (!state().keyboardExecutable.empty()) return state().keyboardExecutable;
     }
     return paths::currentExecutable().parent_path() / "vantle-keyboard";
+}
+
+void VantleExtensionSetupStatus::setProbeWriter(ProbeWriter writer) {
+    std::lock_guard lock(state().mutex);
+    state().probeWriter = std::move(writer);
 }
 
 void VantleExtensionSetupStatus::setKeyboardExecutable(std::filesystem::path executable) {

@@ -7,12 +7,15 @@
 // process id and start time) when it starts; the containing app looks for
 // the key of the keyboard process that is running now.
 
+#include <Error.h>
 #include <NotificationCenter.h>
 #include <ProcessList.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vantle {
 
@@ -43,9 +46,18 @@ public:
     static bool _extensionHasFullAccessFromContainer(bool& decided);
 
     // Keyboard only (raises "hasFullAccessLogicError" elsewhere); probed
-    // once per process.
+    // once per process. A probe that cannot be written for want of space
+    // (ENOSPC, EDQUOT) proves nothing about access: full access is then
+    // whether the container can be read.
     static bool extensionHasFullAccessFromExtension();
     static bool _extensionHasFullAccessFromExtension();
+
+    // What writes the probe file (exclusively, failing when anything is
+    // there): the file system unless a test puts a failing writer in its
+    // place, as a full disk it cannot fill would fail. Empty: the file system.
+    using ProbeWriter =
+        std::function<MaybeError(const std::filesystem::path& file, std::string_view text)>;
+    static void setProbeWriter(ProbeWriter writer);
 
     // The status key of the running keyboard process: the first process
     // that runs as this user from the installed keyboard executable.

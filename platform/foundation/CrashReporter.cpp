@@ -82,6 +82,17 @@ void RecordingCrashReporter::start() {
     started_ = true;
 }
 
+void RecordingCrashReporter::startWithAPIKey(std::string_view apiKey) {
+    std::lock_guard lock(mutex_);
+    started_ = true;
+    apiKey_ = std::string(apiKey);
+}
+
+std::string RecordingCrashReporter::apiKey() const {
+    std::lock_guard lock(mutex_);
+    return apiKey_;
+}
+
 void RecordingCrashReporter::leaveBreadcrumb(std::string_view text) {
     std::lock_guard lock(mutex_);
     breadcrumbs_.emplace_back(text);

@@ -19,6 +19,12 @@ class CrashReporter {
 public:
     virtual ~CrashReporter() = default;
     virtual void start() {}
+    // Starts with the reporter's account key. The key is a setting of the
+    // build: it is handed over, never logged or written by the reporter.
+    virtual void startWithAPIKey(std::string_view apiKey) {
+        (void)apiKey;
+        start();
+    }
     virtual void leaveBreadcrumb(std::string_view text) = 0;
     virtual void setCustomKey(std::string_view key, std::string_view value) = 0;
 
@@ -57,6 +63,9 @@ private:
 class RecordingCrashReporter final : public CrashReporter {
 public:
     void start() override;
+    void startWithAPIKey(std::string_view apiKey) override;
+    // The key it was started with, empty when none.
+    std::string apiKey() const;
     void leaveBreadcrumb(std::string_view text) override;
     void setCustomKey(std::string_view key, std::string_view value) override;
 
@@ -69,6 +78,7 @@ private:
     std::vector<std::string> breadcrumbs_;
     std::map<std::string, std::string> keys_;
     bool started_ = false;
+    std::string apiKey_;
 };
 
 // The text with line breaks and other control characters replaced by spaces.

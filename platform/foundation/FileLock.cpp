@@ -16,7 +16,7 @@ std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile,
         return std::nullopt;
     };
     if (!AccessPolicy::mayRead(lockFile)) return fail(EACCES);
-    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     // A reader in a folder it cannot write still takes a shared lock on an
     // existing lock file.
     if (fd < 0 && mode == Mode::Shared) fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);

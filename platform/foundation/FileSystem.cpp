@@ -40,6 +40,27 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// mkdir of each missing folder from the top down, so that every folder made
+// is private from its first moment (create_directories would make them with
+// the process's umask and leave a window before a chmod).
+std::error_code makeFolders(const std::filesystem::path& path, bool withIntermediates) {
+    std::error_code ec;
+    if (withIntermediates) {
+        std::filesystem::path parent = path.parent_path();
+        if (!parent.empty() && parent != path && !std::filesystem::is_directory(parent, ec)) {
+            if (std::error_code made = makeFolders(parent, true)) return made;
+        }
+        if (std::filesystem::is_directory(path, ec)) return {};
+    }
+    if (::mkdir(path.c_str(), kPrivateFolderMode) == 0) return {};
+    const int err = errno;
+    if (withIntermediates && err == EEXIST)
+        return std::filesystem::is_directory(path, ec)
+                   ? std::error_code()
+                   : std::make_error_code(std::errc::not_a_directory);
+    return std::error_code(err, std::generic_category());
+}
+
 std::filesystem::path folderOf(const std::filesystem::path& path) {
     std::filesystem::path parent = path.parent_path();
     return parent.empty() ? std::filesystem::path(".") : parent;
@@ -67,21 +88,22 @@ bool isRegularFile(const std::filesystem::path& path) {
 
 MaybeError createDirectory(const std::filesystem::path& path, bool withIntermediates) {
     if (!AccessPolicy::mayWrite(path)) return denied("create folder", path);
-    std::error_code ec;
-    if (withIntermediates) {
-        std::filesystem::create_directories(path, ec);
-        if (!ec && !std::filesystem::is_directory(path, ec))
-            ec = std::make_error_code(std::errc::not_a_directory);
-    } else if (!std::filesystem::create_directory(path, ec) && !ec) {
-        ec = std::make_error_code(std::errc::file_exists);
-    }
-    if (ec) return posixError(ec.value(), "create folder", path.string());
+    if (std::error_code ec = makeFolders(path, withIntermediates))
+        return posixError(ec.value(), "create folder", path.string());
     return std::nullopt;
+}
+
+void provisionPrivateFolder(const std::filesystem::path& path) {
+    makeFolders(path, true);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        (st.st_mode & 07777) != kPrivateFolderMode)
+        ::chmod(path.c_str(), kPrivateFolderMode);
 }
 
 MaybeError createFileExclusively(const std::filesystem::path& path, std::string_view bytes) {
     if (!AccessPolicy::mayWrite(path)) return denied("create", path);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode);
     if (fd < 0) return posixError(errno, "create", path.string());
     bool ok = writeAll(fd, bytes);
     int savedErrno = errno;
@@ -100,8 +122,9 @@ MaybeError writeFile(const std::filesystem::path& path, std::string_view bytes, 
     if (path.empty()) return posixError(ENOENT, "write", "(empty path)");
     if (!AccessPolicy::mayWrite(path)) return denied("write", path);
     if (!atomically) {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kPrivateFileMode);
         if (fd < 0) return posixError(errno, "write", path.string());
+        ::fchmod(fd, kPrivateFileMode);
         bool ok = writeAll(fd, bytes);
         int savedErrno = errno;
         if (::close(fd) != 0 && ok) {
@@ -116,8 +139,8 @@ MaybeError writeFile(const std::filesystem::path& path, std::string_view bytes, 
     std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return posixError(errno, "write", path.string());
-    // Keep the permissions a plain create would give, not mkstemp's 0600.
-    ::fchmod(fd, 0644);
+    // mkstemp's mode already; set again so that no umask can widen it.
+    ::fchmod(fd, kPrivateFileMode);
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     int savedErrno = errno;
     if (::close(fd) != 0 && ok) {
@@ -211,8 +234,9 @@ MaybeError appendLine(const std::filesystem::path& path, std::string_view line,
         previous += ".1";
         ::rename(path.c_str(), previous.c_str());
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kPrivateFileMode);
     if (fd < 0) return posixError(errno, "append to", path.string());
+    ::fchmod(fd, kPrivateFileMode);
     std::string record(line);
     record.push_back('\n');
     bool ok = writeAll(fd, record);
@@ -230,6 +254,17 @@ MaybeError copyItem(const std::filesystem::path& from, const std::filesystem::pa
         return posixError(EEXIST, "copy to", to.string());
     std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, ec);
     if (ec) return posixError(ec.value(), "copy " + from.string() + " to", to.string());
+    auto makePrivate = [](const std::filesystem::path& item) {
+        std::error_code ignored;
+        const bool folder =
+            std::filesystem::is_directory(std::filesystem::symlink_status(item, ignored));
+        ::chmod(item.c_str(), folder ? kPrivateFolderMode : kPrivateFileMode);
+    };
+    makePrivate(to);
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(to, ec)))
+        for (std::filesystem::recursive_directory_iterator it(to, ec), end; !ec && it != end;
+             it.increment(ec))
+            if (!it->is_symlink()) makePrivate(it->path());
     return std::nullopt;
 }
 

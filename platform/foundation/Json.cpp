@@ -98,7 +98,7 @@ std::optional<Value> parse(std::string_view text, Error* error) {
     // Plain JSON: any value at the top, a repeated key keeps its last value.
     builder["strictRoot"] = false;
     builder["rejectDupKeys"] = false;
-    builder["stackLimit"] = 256;
+    builder["stackLimit"] = 64;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string problem;

@@ -1,6 +1,9 @@
 #include "Log.h"
 
+#include "LogSinks.h"
+
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -53,11 +56,21 @@ std::string_view logLevelName(LogLevel level) {
 
 void log(LogLevel level, std::string_view category, std::string_view message) {
     if (level < minimumLevel().load()) return;
+    bool anyLogger = false;
+    // Loggers run outside the sink's lock: one may well log in turn.
+    const auto loggers = detail::loggersSnapshot(&anyLogger);
+    if (anyLogger) {
+        const LogMessage record{level, std::string(category), std::string(message),
+                                std::chrono::system_clock::now()};
+        for (const auto& logger : loggers) logger->logMessage(record);
+    }
     std::lock_guard lock(sinkMutex());
     if (installedSink()) {
         installedSink()(level, category, message);
         return;
     }
+    // The added loggers speak for the console once there are any.
+    if (anyLogger) return;
     std::string line;
     line.reserve(category.size() + message.size() + 16);
     line.append("[")

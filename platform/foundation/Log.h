@@ -1,5 +1,6 @@
 #pragma once
-// Leveled logging to the console (stderr) or an installed sink. Log lines
+// Leveled logging to the console (stderr) or an installed sink, and to the
+// loggers added in LogSinks.h. Log lines
 // are for developers: they never carry typed text, tokens or keys.
 
 #include <functional>

@@ -6,8 +6,10 @@
 
 #include "Value.h"
 
+#include <any>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +23,9 @@ struct Notification {
     Value object;                 // what the notification is about
     Value userInfo;               // extra detail
     const void* sender = nullptr; // the posting object, when it matters who posted
+    // userInfo entries that are program objects rather than property-list
+    // values (a monitor, a controller), under their keys.
+    std::map<std::string, std::any, std::less<>> userInfoObjects = {};
 };
 
 class NotificationCenter {

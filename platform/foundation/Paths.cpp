@@ -1,5 +1,7 @@
 #include "Paths.h"
 
+#include "FileSystem.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -56,9 +58,13 @@ void Bundle::setMainIdentifier(std::string identifier) {
 
 namespace paths {
 
+std::filesystem::path configuredHome() {
+    const char* explicitHome = std::getenv("VANTLE_HOME");
+    return explicitHome ? std::filesystem::path(explicitHome) : std::filesystem::path();
+}
+
 std::filesystem::path home() {
-    if (const char* explicitHome = std::getenv("VANTLE_HOME"); explicitHome && *explicitHome)
-        return explicitHome;
+    if (std::filesystem::path configured = configuredHome(); !configured.empty()) return configured;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "vantle";
     if (const char* user = std::getenv("HOME"); user && *user)
@@ -83,6 +89,9 @@ std::filesystem::path documentsDirectory() {
 }
 std::filesystem::path preferencesDirectory() {
     return bundleFolder() / "Preferences";
+}
+std::filesystem::path cachesDirectory() {
+    return bundleFolder() / "Caches";
 }
 std::filesystem::path systemDirectory() {
     return home() / "system";
@@ -136,14 +145,12 @@ bool isInside(const std::filesystem::path& path, const std::filesystem::path& fo
 namespace vantle::paths {
 
 void provisionAppGroupContainer(std::string_view groupIdentifier) {
-    std::error_code ignored;
-    std::filesystem::create_directories(appGroupContainer(groupIdentifier), ignored);
+    fs::provisionPrivateFolder(appGroupContainer(groupIdentifier));
 }
 
 void provisionProcessFolders() {
-    std::error_code ignored;
-    std::filesystem::create_directories(documentsDirectory(), ignored);
-    std::filesystem::create_directories(preferencesDirectory(), ignored);
+    fs::provisionPrivateFolder(documentsDirectory());
+    fs::provisionPrivateFolder(preferencesDirectory());
 }
 
 } // namespace vantle::paths

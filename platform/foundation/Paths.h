@@ -5,6 +5,7 @@
 //   group/<app group>/          the container both deliverables share
 //   <bundle id>/Documents/      a deliverable's own documents
 //   <bundle id>/Preferences/    a deliverable's own settings store
+//   <bundle id>/Caches/         a deliverable's caches
 //   system/                     the system's settings (keyboards list)
 // plus a read-only bundle resource folder.
 
@@ -25,11 +26,15 @@ public:
 namespace paths {
 
 std::filesystem::path home();
+// $VANTLE_HOME when it names a folder; empty when it is unset or set to
+// nothing, which both mean the default home.
+std::filesystem::path configuredHome();
 
 // Throws std::invalid_argument when the identifier is not a plain folder name.
 std::filesystem::path appGroupContainer(std::string_view groupIdentifier);
 std::filesystem::path documentsDirectory();
 std::filesystem::path preferencesDirectory();
+std::filesystem::path cachesDirectory();
 std::filesystem::path systemDirectory();
 std::filesystem::path logsDirectory();
 

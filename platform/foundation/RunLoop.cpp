@@ -39,11 +39,14 @@ RunLoop::TaskHandle RunLoop::schedule(Clock::TimePoint due, Duration interval, b
     state->task = std::move(task);
     state->interval = interval;
     state->repeats = repeats;
+    std::function<void()> wake;
     {
         std::lock_guard lock(mutex_);
         queue_.emplace(Key{due, sequence_++}, Scheduled{state});
+        wake = wakeHandler_;
     }
     wake_.notify_all();
+    if (wake) wake();
     return TaskHandle(state);
 }
 
@@ -159,6 +162,17 @@ void RunLoop::stop() {
         stopRequested_ = true;
     }
     wake_.notify_all();
+}
+
+std::optional<Clock::TimePoint> RunLoop::nextTaskTime() const {
+    Clock::TimePoint when{};
+    if (!nextDue(when)) return std::nullopt;
+    return when;
+}
+
+void RunLoop::setWakeHandler(std::function<void()> handler) {
+    std::lock_guard lock(mutex_);
+    wakeHandler_ = std::move(handler);
 }
 
 std::size_t RunLoop::pendingCount() const {

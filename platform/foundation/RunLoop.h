@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace vantle {
@@ -65,6 +66,14 @@ public:
 
     std::size_t pendingCount() const;
 
+    // When the earliest pending task is due (it may be due already); none
+    // when nothing is pending. A loop that waits on something else (a
+    // window's event queue) waits no longer than this.
+    std::optional<Clock::TimePoint> nextTaskTime() const;
+    // Called on the posting thread whenever a task is scheduled, so such a
+    // loop can be woken; an empty handler removes it.
+    void setWakeHandler(std::function<void()> handler);
+
 private:
     struct Scheduled {
         std::shared_ptr<TaskHandle::State> state;
@@ -83,6 +92,7 @@ private:
     std::map<Key, Scheduled> queue_;
     std::uint64_t sequence_ = 0;
     bool stopRequested_ = false;
+    std::function<void()> wakeHandler_;
 };
 
 } // namespace vantle

@@ -54,12 +54,17 @@ std::optional<UserDefaults::Stamp> UserDefaults::stampOf(const std::filesystem::
     return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
-Dictionary UserDefaults::load(const std::filesystem::path& path, bool setAsideDamaged) {
+UserDefaults::Loaded UserDefaults::load(const std::filesystem::path& path, bool setAsideDamaged) {
     Error error;
     std::optional<std::string> bytes = fs::readFile(path, &error);
-    if (!bytes) return {};
+    if (!bytes) {
+        const bool missing =
+            error.domain == kPosixErrorDomain && (error.code == ENOENT || error.code == ENOTDIR);
+        if (missing) return {};
+        return {{}, error};
+    }
     std::optional<Value> value = plist::parse(*bytes, &error);
-    if (value && value->isDictionary()) return std::move(*value->dictionary());
+    if (value && value->isDictionary()) return {std::move(*value->dictionary()), std::nullopt};
     if (bytes->empty()) return {};
     log(LogLevel::Error, "defaults",
         "settings file " + path.string() + " is damaged; starting afresh");
@@ -72,11 +77,19 @@ Dictionary UserDefaults::load(const std::filesystem::path& path, bool setAsideDa
     return {};
 }
 
-void UserDefaults::remember(Cache& cache, Dictionary values, std::optional<Stamp> stamp) {
+void UserDefaults::remember(Cache& cache, Loaded loaded, std::optional<Stamp> stamp) {
     std::timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    cache.values = std::move(values);
-    cache.stampTrusted = !stamp || now.tv_sec - stamp->modified.tv_sec >= 2;
+    if (loaded.readError && loaded.readError != cache.readError)
+        log(LogLevel::Error, "defaults",
+            "settings file cannot be read, so its settings are not available and it is not "
+            "written: " +
+                loaded.readError->description);
+    cache.values = std::move(loaded.values);
+    cache.readError = std::move(loaded.readError);
+    // A file that could not be read is tried again at every read: making it
+    // readable (chmod) leaves its stamp as it was.
+    cache.stampTrusted = !cache.readError && (!stamp || now.tv_sec - stamp->modified.tv_sec >= 2);
     cache.stamp = stamp;
     cache.loaded = true;
 }
@@ -85,7 +98,7 @@ void UserDefaults::refresh(const std::filesystem::path& path, Cache& cache) {
     if (path.empty()) return;
     std::optional<Stamp> stamp = stampOf(path);
     if (cache.loaded && cache.stampTrusted && stamp == cache.stamp) return;
-    remember(cache, stamp ? load(path, false) : Dictionary{}, stamp);
+    remember(cache, stamp ? load(path, false) : Loaded{}, stamp);
 }
 
 std::optional<Value> UserDefaults::objectForKey(std::string_view key) {
@@ -138,11 +151,16 @@ MaybeError UserDefaults::update(const std::function<bool(Dictionary&)>& change) 
         FileLock::acquire(FileLock::sidecarFor(file_), FileLock::Mode::Exclusive, &lockError);
     if (!held) return lockError;
 
-    Dictionary values = load(file_, true);
-    if (change(values)) {
-        if (MaybeError error = plist::writeFile(Value(values), file_, true)) return error;
+    Loaded loaded = load(file_, true);
+    if (loaded.readError) {
+        MaybeError error = loaded.readError;
+        remember(cache_, std::move(loaded), stampOf(file_));
+        return error;
     }
-    remember(cache_, std::move(values), stampOf(file_));
+    if (change(loaded.values)) {
+        if (MaybeError error = plist::writeFile(Value(loaded.values), file_, true)) return error;
+    }
+    remember(cache_, std::move(loaded), stampOf(file_));
     return std::nullopt;
 }
 
@@ -154,6 +172,12 @@ Dictionary UserDefaults::dictionaryRepresentation() {
     std::lock_guard lock(mutex_);
     refresh(file_, cache_);
     return cache_.values;
+}
+
+MaybeError UserDefaults::readError() {
+    std::lock_guard lock(mutex_);
+    refresh(file_, cache_);
+    return cache_.readError;
 }
 
 bool UserDefaults::synchronize() {

@@ -64,6 +64,12 @@ public:
     // one is on disk when setObject returns.
     bool synchronize();
 
+    // Why the store's file, which exists, cannot be read (no permission, too
+    // large, an I/O error); none when it reads or does not exist yet. While
+    // it cannot be read the store reads as empty and every write fails with
+    // this error, so the settings it holds are never written over.
+    MaybeError readError();
+
     const std::filesystem::path& file() const { return file_; }
 
 private:
@@ -79,6 +85,7 @@ private:
     };
     struct Cache {
         Dictionary values;
+        MaybeError readError;
         std::optional<Stamp> stamp; // none: the file did not exist
         bool loaded = false;
         // File times are coarse: a file changed within a moment of being
@@ -88,11 +95,16 @@ private:
     };
 
     static std::optional<Stamp> stampOf(const std::filesystem::path& path);
+    struct Loaded {
+        Dictionary values;
+        MaybeError readError;
+    };
     // Reads the file into a dictionary; a damaged file is moved aside so
-    // that the next write does not destroy what it held.
-    static Dictionary load(const std::filesystem::path& path, bool setAsideDamaged);
+    // that the next write does not destroy what it held. A missing file is
+    // empty; one that cannot be read at all gives its read error.
+    static Loaded load(const std::filesystem::path& path, bool setAsideDamaged);
     static void refresh(const std::filesystem::path& path, Cache& cache);
-    static void remember(Cache& cache, Dictionary values, std::optional<Stamp> stamp);
+    static void remember(Cache& cache, Loaded loaded, std::optional<Stamp> stamp);
 
     std::filesystem::path file_;
     std::filesystem::path fallbackFile_;

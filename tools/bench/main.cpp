@@ -18,6 +18,7 @@
 #include "BenchRun.h"
 #include "ToolArguments.h"
 #include "Typist.h"
+#include "VNPrintable.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     if (options.errorsFile) {
         errorsOut.open(*options.errorsFile, std::ios::out | std::ios::trunc);
         if (!errorsOut) {
-            std::cerr << "vantle-bench: cannot write " << *options.errorsFile << ": "
+            std::cerr << "vantle-bench: cannot write " << vnPrintable(*options.errorsFile) << ": "
                       << std::strerror(errno) << "\n";
             return 1;
         }
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
     std::optional<vantle::bench::PhraseSet> phrases =
         vantle::bench::loadBenchPhrases(options.phrasesFile, options.wordnet, options.limit, &error);
     if (!phrases) {
-        std::cerr << "vantle-bench: " << error << "\n";
+        std::cerr << "vantle-bench: " << vnPrintable(error) << "\n";
         return 1;
     }
 
@@ -119,8 +120,8 @@ int main(int argc, char** argv) {
             double ms = typist.load(options.pack).count();
             if (level == 0) report.loadMs = ms;
         } catch (const std::exception& e) {
-            std::cerr << "vantle-bench: cannot load the language pack " << options.pack << ": "
-                      << e.what() << "\n";
+            std::cerr << "vantle-bench: cannot load the language pack " << vnPrintable(options.pack)
+                      << ": " << vnPrintable(e.what()) << "\n";
             return 1;
         }
         Progress progress(tally.sigma, phrases->lines.size());
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
     if (options.errorsFile) {
         errorsOut.close();
         if (!errorsOut) {
-            std::cerr << "vantle-bench: writing " << *options.errorsFile << " failed\n";
+            std::cerr << "vantle-bench: writing " << vnPrintable(*options.errorsFile) << " failed\n";
             return 1;
         }
     }

@@ -10,6 +10,7 @@
 #include "PackBuilder.h"
 #include "PackProgress.h"
 #include "PackSource.h"
+#include "VNPrintable.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
             std::printf("%s", formatReport(pack.report, output.filename().string()).c_str());
     } catch (const std::exception& e) {
         // Source errors name their file and line; write errors their path.
-        std::fprintf(stderr, "vantle-pack: %s\n", e.what());
+        std::fprintf(stderr, "vantle-pack: %s\n", vnPrintable(e.what(), true).c_str());
         return 1;
     }
     return 0;

@@ -36,6 +36,7 @@
 #include "SettingsScoring.h"
 #include "ToolArguments.h"
 #include "Typist.h"
+#include "VNPrintable.h"
 
 namespace {
 
@@ -342,7 +343,7 @@ int main(int argc, char** argv) {
     try {
         return tune(options);
     } catch (const Failure& failure) {
-        std::cerr << "vantle-tune: " << failure.what() << "\n";
+        std::cerr << "vantle-tune: " << vnPrintable(failure.what()) << "\n";
         return 1;
     }
 }

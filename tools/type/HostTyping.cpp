@@ -4,15 +4,19 @@
 
 #include <AccessPolicy.h>
 #include <Clock.h>
+#include <FileSystem.h>
 #include <HostDocument.h>
 #include <Paths.h>
 #include <RunLoop.h>
 #include <VNDictionaryManager.h>
+#include <VNPrintable.h>
 #include <VantleEngineManager.h>
 #include <VantleProcess.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -73,14 +77,19 @@ private:
 };
 
 // A home of its own for the run, so that typing here never touches the
-// user's settings or word lists; kept when VANTLE_HOME names one.
+// user's settings or word lists; kept when VANTLE_HOME names one (set to
+// nothing, it names none, as everywhere).
 class RunHome {
 public:
     RunHome() {
-        if (std::getenv("VANTLE_HOME")) return;
+        if (!paths::configuredHome().empty()) return;
         std::string pattern =
             (std::filesystem::temp_directory_path() / "vantle-type-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return;
+        if (!::mkdtemp(pattern.data())) {
+            error_ =
+                "cannot make a home folder for the run (" + pattern + "): " + std::strerror(errno);
+            return;
+        }
         path_ = pattern;
         ::setenv("VANTLE_HOME", path_.c_str(), 1);
     }
@@ -88,12 +97,13 @@ public:
         std::error_code ignored;
         if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
     }
-    std::filesystem::path bundle() const {
-        return (path_.empty() ? paths::home() : path_) / "vantle-type-bundle";
-    }
+    std::filesystem::path bundle() const { return paths::home() / "vantle-type-bundle"; }
+    // Why the run has no home of its own; empty when it has one.
+    const std::string& error() const { return error_; }
 
 private:
     std::filesystem::path path_;
+    std::string error_;
 };
 
 void settle() {
@@ -200,7 +210,7 @@ private:
         } else if (name.rfind("insert:", 0) == 0) {
             document_.replaceRange(document_.selection(), name.substr(7));
         } else {
-            std::cerr << "vantle-type: unknown action [" << name << "]\n";
+            std::cerr << "vantle-type: unknown action [" << vnPrintable(name) << "]\n";
         }
         settle();
     }
@@ -218,6 +228,10 @@ private:
 
 int typeIntoHost(const HostTypingOptions& options) {
     RunHome home;
+    if (!home.error().empty()) {
+        std::cerr << "vantle-type: " << vnPrintable(home.error()) << "\n";
+        return 1;
+    }
     Bundle::setMainIdentifier(VANTLE_EXTENSION_BUNDLE_ID);
     AccessPolicy::setLevel(AccessLevel::Full);
     // Delays play out at once: the host's notices and the keyboard's
@@ -225,19 +239,27 @@ int typeIntoHost(const HostTypingOptions& options) {
     Clock::setCurrent(std::make_shared<VirtualClock>(std::chrono::system_clock::now()));
 
     if (!std::filesystem::is_regular_file(options.pack)) {
-        std::cerr << "vantle-type: cannot read the language pack " << options.pack << "\n";
+        std::cerr << "vantle-type: cannot read the language pack " << vnPrintable(options.pack)
+                  << "\n";
         return 1;
     }
     // The pack stands in the bundle under the name the keyboard looks for.
     const std::filesystem::path bundle = home.bundle();
+    // Made as the keyboard makes its folders: the user's alone.
+    if (MaybeError made = fs::createDirectory(bundle, true)) {
+        // The pack is fine: it is the home that cannot be written.
+        std::cerr << "vantle-type: cannot use the home folder "
+                  << vnPrintable(paths::home().string())
+                  << " (VANTLE_HOME): " << std::strerror(static_cast<int>(made->code)) << "\n";
+        return 1;
+    }
     std::error_code error;
-    std::filesystem::create_directories(bundle, error);
     const std::filesystem::path pack = bundle / "resourceArchive-en-US.jet";
     std::filesystem::remove(pack, error);
     std::filesystem::create_symlink(std::filesystem::absolute(options.pack), pack, error);
     if (error) {
-        std::cerr << "vantle-type: cannot use the language pack " << options.pack << ": "
-                  << error.message() << "\n";
+        std::cerr << "vantle-type: cannot use the language pack " << vnPrintable(options.pack)
+                  << ": " << error.message() << "\n";
         return 1;
     }
     paths::setBundleResourcesDirectory(bundle);
@@ -252,8 +274,10 @@ int typeIntoHost(const HostTypingOptions& options) {
     if (!manager.isResourceLoaded()) {
         Error failure;
         manager.loadLanguage("en-US", &failure);
-        std::cerr << "vantle-type: cannot load the language pack " << options.pack << ": "
-                  << (failure.failureReason.empty() ? failure.description : failure.failureReason)
+        std::cerr << "vantle-type: cannot load the language pack " << vnPrintable(options.pack)
+                  << ": "
+                  << vnPrintable(failure.failureReason.empty() ? failure.description
+                                                               : failure.failureReason)
                   << "\n";
         manager.setControlDelegate(nullptr);
         manager.setDataDelegate(nullptr);

@@ -2,10 +2,13 @@
 // fingers would, and shows what a plain keyboard would have made of the same
 // taps next to what Vantle made of them.
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -87,11 +90,16 @@ void printLines(const VNUnicodeString& plain, const VNUnicodeString& vantle) {
 
 // One recorded session: taps and swipes in file order.
 int replayTaps(Typist& typist, const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        std::cerr << "vantle-type: cannot read " << path << "\n";
+    auto cannotRead = [&](const std::string& reason) {
+        std::cerr << "vantle-type: cannot read " << vnPrintable(path) << ": " << reason << "\n";
         return 1;
-    }
+    };
+    // A folder opens as a stream that reads nothing, which would replay as
+    // an empty recording.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return cannotRead(std::strerror(EISDIR));
+    std::ifstream in(path);
+    if (!in) return cannotRead(std::strerror(errno));
     std::vector<std::optional<Tap>> events; // nothing: a swipe right
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
@@ -105,12 +113,13 @@ int replayTaps(Typist& typist, const std::string& path) {
         std::string rest;
         if (!(fields >> x >> y) || (fields >> rest) || !std::isfinite(x) || !std::isfinite(y) ||
             x < -320 || x > 640 || y < -216 || y > 432) {
-            std::cerr << "vantle-type: " << path << ":" << n
+            std::cerr << "vantle-type: " << vnPrintable(path) << ":" << n
                       << ": expected \"x y\" in the 320 x 216 keyboard space, or a blank line\n";
             return 1;
         }
         events.push_back(Tap{{x, y}, {}});
     }
+    if (in.bad()) return cannotRead(std::strerror(errno));
     typist.startText();
     VNUnicodeString plain;
     bool pending = false;
@@ -165,8 +174,8 @@ int main(int argc, char** argv) {
     try {
         typist = freshTypist(options.pack);
     } catch (const std::exception& e) {
-        std::cerr << "vantle-type: cannot load the language pack " << options.pack << ": "
-                  << e.what() << "\n";
+        std::cerr << "vantle-type: cannot load the language pack " << vnPrintable(options.pack)
+                  << ": " << vnPrintable(e.what()) << "\n";
         return 1;
     }
     try {
@@ -187,7 +196,7 @@ int main(int argc, char** argv) {
                 if (line.find_first_not_of(" \t\r") != std::string::npos) type(line);
         }
     } catch (const std::exception& e) {
-        std::cerr << "vantle-type: " << e.what() << "\n";
+        std::cerr << "vantle-type: " << vnPrintable(e.what()) << "\n";
         return 1;
     }
     return 0;

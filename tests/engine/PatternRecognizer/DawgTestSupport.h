@@ -31,6 +31,23 @@ inline VNDawg::Node n(char c, uint32_t child, bool last, bool end) {
     return VNDawg::makeNode(static_cast<uint8_t>(c), child, last, end);
 }
 
+// A graph made to blow a search up, 220 bytes: its one sibling list is every
+// node's child list and holds letters, the first bytes of four-byte
+// characters and continuation bytes, so that every partial word meets all
+// its letters again at each tap and every character of several bytes fans out
+// through the whole list at each of its bytes.
+inline Bytes fanOutGraph() {
+    std::vector<VNDawg::Node> nodes;
+    for (const char* c = "qwertyuiopasdfghjklzxcvbnm"; *c; ++c)
+        nodes.push_back(n(*c, 1, false, true));
+    for (int i = 0; i < 14; ++i)
+        nodes.push_back(VNDawg::makeNode(0xF0, 1, false, false));
+    for (int i = 0; i < 12; ++i)
+        nodes.push_back(VNDawg::makeNode(static_cast<uint8_t>(0x80 + i), 1, false, false));
+    nodes.push_back(n('\'', 1, true, false));
+    return image(nodes);
+}
+
 // Every word the graph spells (walking at most maxWords paths).
 inline std::set<std::string> decode(const VNDawg& dawg, size_t maxWords = 1000000) {
     std::set<std::string> words;

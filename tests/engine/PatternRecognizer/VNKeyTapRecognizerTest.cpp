@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "DawgTestSupport.h"
 #include "TapSimulator.h"
 #include "VNAsyncDawgManager.h"
 #include "VNDAWGBuilder.h"
@@ -408,6 +409,49 @@ TEST_F(VNKeyTapRecognizerTest, NoiseStateResetsToTheSameHistory) {
     EXPECT_FLOAT_EQ(recognizer->noiseEstimation().alongDeviation, 9.5f);
     recognizer->resetNoiseState();
     EXPECT_EQ(windows(), first);
+}
+
+// The work bound grows with the taps alone, whatever the graph: a graph made
+// to fan out stops there, and typing on a real word list, noisy swaps and
+// splits included, stays far below it, so the bound changes no real result.
+TEST_F(VNKeyTapRecognizerTest, EveryDecodeStaysWithinItsWorkBound) {
+    TapSimulator simulator(keyboard, 7);
+    for (const char* word : {"question", "somewhere", "ofthe"}) {
+        std::vector<CGPoint> taps = *simulator.taps(word, 0.6);
+        decode(taps);
+        EXPECT_GT(recognizer->lastDecodeWork(), 0u);
+        EXPECT_LT(recognizer->lastDecodeWork() * 4, recognizer->decodeWorkBound(taps.size(), 20))
+            << word;
+    }
+    recognizer->setDawgFile(std::make_shared<VNDawg>(dawgtest::fanOutGraph()));
+    for (size_t count : {1, 5, 12, 64}) {
+        std::vector<CGPoint> taps;
+        for (size_t i = 0; i < count; ++i)
+            taps.push_back({double(i % 10) * 32 + 16, double(i / 10 % 3) * 72 + 36});
+        decode(taps);
+        EXPECT_LE(recognizer->lastDecodeWork(), recognizer->decodeWorkBound(count, 20)) << count;
+    }
+}
+
+// Not a test: the decode time per tap over the graph made to blow the search
+// up. Run with --gtest_also_run_disabled_tests --gtest_filter='*FanOutTime*'.
+TEST_F(VNKeyTapRecognizerTest, DISABLED_FanOutTime) {
+    dawgtest::Bytes bytes = dawgtest::fanOutGraph();
+    recognizer->setDawgFile(std::make_shared<VNDawg>(bytes));
+    for (size_t taps : {1, 2, 4, 8, 12, 64}) {
+        std::vector<CGPoint> points;
+        for (size_t i = 0; i < taps; ++i)
+            points.push_back({double(i % 10) * 32 + 16, double(i / 10 % 3) * 72 + 36});
+        std::vector<VNFoundWord> found;
+        auto start = std::chrono::steady_clock::now();
+        recognizer->findBestWordForTaps(points.data(), points.size(), found, 20, 1000);
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        std::printf("%zu-byte graph, %zu taps: %.1f ms, %.2f ms per tap, %zu words\n", bytes.size(),
+                    taps, ms, ms / double(taps), found.size());
+        std::fflush(stdout);
+    }
 }
 
 // Not a test: the decode time per word over simulated typing of the common

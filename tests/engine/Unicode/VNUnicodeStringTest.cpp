@@ -97,6 +97,38 @@ TEST(VNUnicodeString, GraphemeClusters) {
     EXPECT_TRUE(mixed.isGraphemeAtIndexPictograph(2));
 }
 
+TEST(VNUnicodeString, GraphemeIteratorStepsOverTheClustersGCharAtCounts) {
+    // Combining marks, CR LF, a ZWJ family, two flags and a lone regional
+    // indicator: the rules that need the context before a position.
+    const VNUnicodeString text(
+        "e\xCC\x81\r\nx\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+        "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB!");
+    std::vector<VNUnicodeString> walked;
+    int next = 0;
+    for (const auto& g : text.graphemes()) {
+        EXPECT_EQ(g.index, next);
+        EXPECT_EQ(g.length, text.lengthOfNextGraphemeAt(g.index));
+        walked.push_back(text.grapheme(g));
+        next = g.end();
+    }
+    EXPECT_EQ(next, int(text.length()));
+    ASSERT_EQ(int(walked.size()), text.gLength());
+    for (int n = 0; n < text.gLength(); ++n)
+        EXPECT_EQ(walked[size_t(n)], text.gCharAt(n)) << n;
+    EXPECT_EQ(walked.size(), 8u);
+
+    EXPECT_EQ(VNUnicodeString().graphemes().begin(), VNUnicodeString().graphemes().end());
+
+    // An edit in place is walked afresh.
+    VNUnicodeString edited("abc");
+    edited.replace(1, 1, units({0x65, 0x301}));
+    EXPECT_EQ(edited, units({0x61, 0x65, 0x301, 0x63}));
+    std::vector<int> lengths;
+    for (const auto& g : edited.graphemes())
+        lengths.push_back(g.length);
+    EXPECT_EQ(lengths, (std::vector<int>{1, 2, 1}));
+}
+
 TEST(VNUnicodeString, IndexChecksRaiseWithTheirTexts) {
     VNUnicodeString s("ab");
     auto messageOf = [](auto&& call) {

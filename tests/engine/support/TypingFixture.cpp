@@ -171,6 +171,7 @@ void RandomTypingDriver::addStandardActions() {
             }
             r -= entry.weight;
         }
+        if (progress) *progress = n;
         fixture.host.clear();
         std::string what;
         try {

@@ -75,6 +75,9 @@ public:
     // Runs `events` events; stops at the first that breaks the oracle and
     // reports it with the events that led there.
     ::testing::AssertionResult run(int events);
+    // The index of the event about to run is written here before each one,
+    // so that whoever watches a run that crashes knows where it died.
+    void reportProgressTo(int* eventIndex) { progress = eventIndex; }
 
     // A random text from a small alphabet that exercises every kind of block.
     static VNUnicodeString randomText(std::mt19937& rng, int maxGraphemes);
@@ -89,6 +92,7 @@ private:
     std::mt19937 rng;
     std::vector<Entry> actions;
     int totalWeight = 0;
+    int* progress = nullptr;
 };
 
 } // namespace vantle::test

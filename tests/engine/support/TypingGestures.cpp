@@ -185,4 +185,27 @@ void addGestureActions(RandomTypingDriver& driver) {
     });
 }
 
+::testing::AssertionResult runRandom(const RandomRun& run, int* progress) {
+    TypingFixture f(run.echo);
+    if (run.scenario == RandomRun::Scenario::HostEvents) {
+        f.integrator.defaultAnswer = {"alpha", "Beta", "g\u00e4mma", "x\U0001F60Ay", "don't"};
+        f.integrator.script("a", {"A", "an", "as"});
+    } else {
+        using namespace gestures;
+        f.integrator.defaultAnswer = {"hello", "help", "hole"};
+        script(f, "a", {"A", "an", "as"});
+        script(f, "ab", {"of the", "about"});
+        script(f, "be", {"be", "bee", "been"});
+        knowMainWords(f, {"hello", "help", "be"});
+        f.controller->setPunctuationSpaceMode(VNPunctuationSpaceMode_SETTINGS);
+        if (!run.rulesPath.empty()) usePunctuationRules(f, run.rulesPath);
+    }
+    f.startSession("Start here. a b", 6);
+    RandomTypingDriver driver(f, run.seed);
+    driver.addStandardActions();
+    if (run.scenario == RandomRun::Scenario::Gestures) addGestureActions(driver);
+    driver.reportProgressTo(progress);
+    return driver.run(run.events);
+}
+
 } // namespace vantle::test

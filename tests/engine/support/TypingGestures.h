@@ -70,4 +70,26 @@ int count(const SimulatedHost& host, const std::string& name);
 // driver (the driver's standard actions cover cursor moves and outside edits).
 void addGestureActions(RandomTypingDriver& driver);
 
+// The random driver's two standing set-ups, shared by the suite's fixed seeds
+// and the soak over many more.
+struct RandomRun {
+    enum class Scenario {
+        // Host-side events only (cursor moves, selections, outside edits,
+        // sessions, suggestion cycling) over candidates of other lengths and
+        // cases, with apostrophes and emoji, so that cycling moves the text
+        // after them about.
+        HostEvents,
+        // Every gesture as well, under punctuation-space mode 2.
+        Gestures,
+    };
+    Scenario scenario = Scenario::HostEvents;
+    uint32_t seed = 1;
+    SimulatedHost::Echo echo = SimulatedHost::Echo::AfterEvent;
+    int events = 4000;
+    // A language pack's settings whose punctuation rules replace the built-in
+    // ones (Gestures only); empty keeps the built-in rules.
+    std::string rulesPath;
+};
+::testing::AssertionResult runRandom(const RandomRun& run, int* progress = nullptr);
+
 } // namespace vantle::test

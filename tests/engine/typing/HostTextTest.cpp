@@ -7,12 +7,12 @@
 #include <json/reader.h>
 
 #include "TypingFixture.h"
+#include "TypingGestures.h"
 #include "VNTextBlock.h"
 #include "VNTextBlockCursor.h"
 
 namespace {
 
-using vantle::test::RandomTypingDriver;
 using vantle::test::SimulatedHost;
 using vantle::test::TypingFixture;
 
@@ -291,34 +291,60 @@ TEST(HostText, TheUpdaterCutsAWordTheCursorStandsIn) {
     EXPECT_EQ(f.controller->getTextBlockCursor()->hostPosition(), 2);
 }
 
+// A selection flag left from the field before keeps the controller from
+// taking the host's report of its own cursor move for an echo; applied at the
+// end of the cycling batch, it merges the word with the block after it. The
+// gesture leaves the freed word alone afterwards (the sanitizer build catches
+// any use of it).
+TEST(HostText, AWordMergedAwayAtTheEndOfItsBatchIsNotUsedAfterwards) {
+    TypingFixture f(SimulatedHost::Echo::Immediate);
+    f.integrator.defaultAnswer = {"alpha", "Beta"};
+    f.startSession("one two", 0);
+    f.userSelects(4, 7);
+    f.startSession("\u00e9.\u00e9.x", 2);
+    f.host.clear();
+    f.event([&] { f.controller->swipeDown(1); });
+    EXPECT_TRUE(f.consistent());
+    EXPECT_EQ(f.host.text(), VNUnicodeString("alphax"));
+    EXPECT_EQ(f.controller->getTextBlocks().size(), 1u);
+    EXPECT_EQ(f.controller->getLastSuggestionsTextBlock(), nullptr);
+}
+
 // --- The random driver --------------------------------------------------------
 
 struct DriverCase {
     uint32_t seed;
     SimulatedHost::Echo echo;
+    int events;
 };
 
 class RandomHostEvents : public ::testing::TestWithParam<DriverCase> {};
 
 TEST_P(RandomHostEvents, TheOracleHolds) {
-    TypingFixture f(GetParam().echo);
-    // Candidates of other lengths and cases, with apostrophes and emoji,
-    // so that cycling moves the text after them about.
-    f.integrator.defaultAnswer = {"alpha", "Beta", "g\u00e4mma", "x\U0001F60Ay", "don't"};
-    f.integrator.script("a", {"A", "an", "as"});
-    f.startSession("Start here. a b", 6);
-    RandomTypingDriver driver(f, GetParam().seed);
-    driver.addStandardActions();
-    EXPECT_TRUE(driver.run(4000));
+    vantle::test::RandomRun run;
+    run.scenario = vantle::test::RandomRun::Scenario::HostEvents;
+    run.seed = GetParam().seed;
+    run.echo = GetParam().echo;
+    run.events = GetParam().events;
+    EXPECT_TRUE(vantle::test::runRandom(run));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomHostEvents,
-                         ::testing::Values(DriverCase{1, SimulatedHost::Echo::AfterEvent},
-                                           DriverCase{2, SimulatedHost::Echo::AfterEvent},
-                                           DriverCase{3, SimulatedHost::Echo::Immediate},
-                                           DriverCase{4, SimulatedHost::Echo::Immediate},
-                                           DriverCase{5, SimulatedHost::Echo::AfterEvent},
-                                           DriverCase{6, SimulatedHost::Echo::Immediate}),
+                         ::testing::Values(DriverCase{1, SimulatedHost::Echo::AfterEvent, 4000},
+                                           DriverCase{2, SimulatedHost::Echo::AfterEvent, 4000},
+                                           DriverCase{3, SimulatedHost::Echo::Immediate, 4000},
+                                           DriverCase{4, SimulatedHost::Echo::Immediate, 4000},
+                                           DriverCase{5, SimulatedHost::Echo::AfterEvent, 4000},
+                                           DriverCase{6, SimulatedHost::Echo::Immediate, 4000},
+                                           // Seeds that once found a block freed by the selection
+                                           // change a batch applies at its end and then used by
+                                           // the gesture that ran the batch.
+                                           DriverCase{1153, SimulatedHost::Echo::Immediate, 10000},
+                                           DriverCase{1545, SimulatedHost::Echo::Immediate, 10000},
+                                           DriverCase{2032, SimulatedHost::Echo::Immediate, 10000},
+                                           DriverCase{2977, SimulatedHost::Echo::Immediate, 10000},
+                                           DriverCase{3073, SimulatedHost::Echo::Immediate, 10000},
+                                           DriverCase{3223, SimulatedHost::Echo::Immediate, 10000}),
                          [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
 
 } // namespace

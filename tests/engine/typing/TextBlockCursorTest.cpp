@@ -123,6 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CleanCase{"allGone", {{"", ""}}, ""}),
     [](const auto& info) { return info.param.name; });
 
+// The tidy-up frees empty blocks; the one the cursor is sent to is not among
+// them, or the cursor would stand on freed memory.
+TEST(TextBlockCursor, TheBlockItIsSentToSurvivesTheTidyUp) {
+    Blocks model({{"a", ""}, {"", ""}, {"", ""}});
+    VNTextBlockCursor cursor(model.blocks, model.blocks[0], 0, 1);
+    cursor.updateTextBlockCursor(model.blocks[2], 0);
+    EXPECT_EQ(model.show(cursor), "a|[]");
+    EXPECT_NO_THROW(cursor.testIntegrity(&model.blocks));
+}
+
 TEST(TextBlockCursor, IntegrityFailuresNameTheirCause) {
     Blocks model({{"😊", "Se"}, {"ab", ""}});
     std::vector<VNTextBlock*> other;

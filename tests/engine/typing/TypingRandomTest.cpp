@@ -8,9 +8,8 @@
 
 namespace {
 
-using vantle::test::RandomTypingDriver;
+using vantle::test::RandomRun;
 using vantle::test::SimulatedHost;
-using vantle::test::TypingFixture;
 
 struct GestureCase {
     uint32_t seed;
@@ -21,19 +20,14 @@ struct GestureCase {
 class RandomGestures : public ::testing::TestWithParam<GestureCase> {};
 
 TEST_P(RandomGestures, TheOracleHolds) {
-    TypingFixture f(GetParam().echo);
-    f.integrator.defaultAnswer = {"hello", "help", "hole"};
-    vantle::test::gestures::script(f, "a", {"A", "an", "as"});
-    vantle::test::gestures::script(f, "ab", {"of the", "about"});
-    vantle::test::gestures::script(f, "be", {"be", "bee", "been"});
-    vantle::test::gestures::knowMainWords(f, {"hello", "help", "be"});
-    f.controller->setPunctuationSpaceMode(VNPunctuationSpaceMode_SETTINGS);
-    if (GetParam().englishRules) vantle::test::gestures::useEnglishPunctuationRules(f);
-    f.startSession("Start here. a b", 6);
-    RandomTypingDriver driver(f, GetParam().seed);
-    driver.addStandardActions();
-    vantle::test::addGestureActions(driver);
-    EXPECT_TRUE(driver.run(2500));
+    RandomRun run;
+    run.scenario = RandomRun::Scenario::Gestures;
+    run.seed = GetParam().seed;
+    run.echo = GetParam().echo;
+    run.events = 2500;
+    if (GetParam().englishRules)
+        run.rulesPath = std::string(VANTLE_TEST_FIXTURES) + "/grammar/en-US.json";
+    EXPECT_TRUE(vantle::test::runRandom(run));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomGestures,

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 #include <json/reader.h>
 
 #include "ExceptionMessage.h"
 #include "FacadeTestSupport.h"
 #include "SystemsIntegrator.h"
+#include "VNDAWGBuilder.h"
 #include "VNException.h"
 #include "VNTypingController.h"
 #include "VantleAPIpImpl.h"
@@ -286,16 +290,89 @@ INSTANTIATE_TEST_SUITE_P(
                      false}),
     [](const auto& info) { return caseName(info.param.what); });
 
-TEST(VantleAPI, SettingsThatDoNotParseLeaveTheDefaults) {
-    TempDir dir;
+// --- Damaged members ---------------------------------------------------------------
+
+// Each would load and quietly leave the keyboard without correction, grammar
+// or keys; each is a load error that names the member instead.
+struct DamageCase {
+    const char* what;
+    const char* member;
+    std::function<std::string(const std::string& good)> damage; // the good bytes in
+    const char* reason;                                         // in the message
+};
+
+class DamagedMember : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedMember, FailsTheLoadNamingTheMember) {
+    const DamageCase& c = GetParam();
+    auto graph = VNDAWGBuilder::encode({"the", "hello", "help", "world", "held", "word"});
+    ASSERT_TRUE(graph.has_value());
+    const std::string goodGraph(graph->begin(), graph->end());
+    const bool isGraph = std::string(c.member) == "wordlists/wordlist-master-ASCII.dawg";
     FacadePack pack;
-    pack.members["engine/settings.json.xxx"] = "{\"usesCaps\": \"false\"";
+    pack.wordGraph = !isGraph;
+    pack.members["engine/settings.json.xxx"] = R"({"usesCaps": "false"})";
+    std::string good = isGraph ? goodGraph : *pack.members[c.member];
+    pack.members[c.member] = c.damage(good);
+    TempDir dir;
+    {
+        RecordingListener listener;
+        VantleAPI api(listener);
+        std::string message = exceptionMessage<Vantle::PlainException>([&] {
+            api.setResourceFile(writeFacadePack(dir, pack).c_str(), "");
+            api.loadResources();
+        });
+        EXPECT_NE(message.find(c.member), std::string::npos) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_FALSE(api.implementation().isLoaded());
+    }
+
+    // The same pack with the good member loads.
+    pack.members[c.member] = good;
     FacadeFixture f;
-    f.load(writeFacadePack(dir, pack));
-    EXPECT_TRUE(impl(f).getLanguageData().usesCaps);
-    f.typeWord("hello");
-    EXPECT_EQ(f.text(), "Hello ");
+    f.load(writeFacadePack(dir, pack, "good.jet"));
+    EXPECT_FALSE(impl(f).getLanguageData().usesCaps);
+    EXPECT_TRUE(f.api.knowsWord("hello"));
 }
+
+std::string randomNodes(const std::string& good) {
+    // A count that fits the length, then nodes that point anywhere.
+    std::mt19937 rng(3);
+    std::string bytes = good.substr(0, 4);
+    for (size_t i = 4; i < good.size(); ++i)
+        bytes.push_back(static_cast<char>(rng()));
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VantleAPI, DamagedMember,
+    ::testing::Values(
+        DamageCase{"empty word list", "wordlists/wordlist-master-ASCII.dawg",
+                   [](const std::string&) { return std::string(); }, "is below 16"},
+        DamageCase{"halved word list", "wordlists/wordlist-master-ASCII.dawg",
+                   [](const std::string& g) { return g.substr(0, g.size() / 8 * 4); },
+                   "does not hold the"},
+        DamageCase{"word list of odd length", "wordlists/wordlist-master-ASCII.dawg",
+                   [](const std::string& g) { return g + "x"; }, "not a multiple of 4"},
+        DamageCase{"zeroed word list", "wordlists/wordlist-master-ASCII.dawg",
+                   [](const std::string& g) { return std::string(g.size(), '\0'); },
+                   "does not hold the 0 nodes"},
+        DamageCase{"random word list", "wordlists/wordlist-master-ASCII.dawg", randomNodes,
+                   "is damaged"},
+        DamageCase{"settings cut short", "engine/settings.json.xxx",
+                   [](const std::string& g) { return g.substr(0, g.size() - 1); },
+                   "cannot be read: Line 1"},
+        DamageCase{"settings nested too deep", "engine/settings.json.xxx",
+                   [](const std::string&) { return "{\"grammar\": " + std::string(2000, '['); },
+                   "nested deeper than 64 levels"},
+        DamageCase{"empty settings", "engine/settings.json.xxx",
+                   [](const std::string&) { return std::string(); }, "cannot be read"},
+        DamageCase{"empty layout", "keyboards/keyboard-Android-QWERTY.txt.xxx",
+                   [](const std::string&) { return std::string(); }, "cannot be read: No data"},
+        DamageCase{"layout without keys", "keyboards/keyboard-Android-QWERTY.txt.xxx",
+                   [](const std::string&) { return std::string("#id=0\n#id=1\n#id=4\n"); },
+                   "yields no keys"}),
+    [](const auto& info) { return caseName(info.param.what); });
 
 // --- Points ----------------------------------------------------------------------
 

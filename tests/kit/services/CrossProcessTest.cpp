@@ -11,6 +11,8 @@
 #include <VantleFileManager.h>
 #include <VantleSettingsManager.h>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace vantle {
@@ -96,6 +98,42 @@ TEST_F(CrossProcessTest, SharedFilesWrittenByOneAreReadByTheOther) {
         files.pathForFilename("VNInternalDictionary.plist");
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, files.directoryURL() / "VNInternalDictionary.plist");
+}
+
+TEST_F(CrossProcessTest, AFirstRunOfBothLeavesDataOnlyTheUserCanRead) {
+    const mode_t previous = ::umask(022);
+    VantleSettingsManager::sharedSettingsManager().saveSetting(VANTLE_SETTINGS_THEME,
+                                                               Value("Red,1,#FF0000,#00FF00"));
+    ASSERT_EQ(test::runToEnd(VANTLE_SERVICES_PEER,
+                             {"container", "increment", "VNInternalDictionary.plist", "1"}),
+              0);
+    ASSERT_EQ(test::runToEnd(keyboardExe, {"keyboard", "full", "events"}), 0);
+    ASSERT_EQ(test::runToEnd(keyboardExe,
+                             {"keyboard", "no-shared-container", "read", VANTLE_SETTINGS_THEME}),
+              0);
+    ::umask(previous);
+
+    // Everything but what the test itself put there (the keyboard's
+    // executable and the bundle).
+    std::vector<std::string> wider;
+    size_t files = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(home.path());
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().filename().string();
+        if (it.depth() == 0 && (name == "bin" || name == "bundle")) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const auto status = std::filesystem::symlink_status(it->path());
+        const auto mode = static_cast<unsigned>(status.permissions());
+        const bool folder = std::filesystem::is_directory(status);
+        files += !folder;
+        if (mode != (folder ? 0700u : 0600u))
+            wider.push_back(it->path().string() + " " + std::to_string(mode));
+    }
+    EXPECT_EQ(wider, std::vector<std::string>{});
+    // Settings of both stores, the word list, the events file, their locks.
+    EXPECT_GE(files, 6u);
 }
 
 } // namespace

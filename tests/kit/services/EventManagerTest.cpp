@@ -93,13 +93,22 @@ TEST_F(EventManagerTest, NothingIsCountedWithoutFullAccess) {
     EXPECT_FALSE(VantleEventManager::getEvents());
 }
 
-TEST_F(EventManagerTest, ADamagedEventsFileIsNotOverwritten) {
+TEST_F(EventManagerTest, AnEventsFileThatCannotBeReadIsNotOverwritten) {
     std::filesystem::path file =
         VantleFileManager::sharedInstance().directoryURL() / "VNInternalEvents.plist";
-    ASSERT_FALSE(fs::writeFile(file, "<plist><dict><key>com.vantle.event.swipedRight", false));
-    VantleEventManager events;
-    EXPECT_TRUE(events.writeToSharedStore(*json::parse(event("SR", "1"))));
-    EXPECT_EQ(test::readFile(file), "<plist><dict><key>com.vantle.event.swipedRight");
+    const std::string damaged = "<plist><dict><key>com.vantle.event.swipedRight";
+    for (bool tooLarge : {false, true}) {
+        SCOPED_TRACE(tooLarge ? "over the read limit" : "damaged");
+        ASSERT_FALSE(fs::writeFile(file, damaged, false));
+        // A sparse tail takes it past the limit without taking the disk.
+        if (tooLarge) std::filesystem::resize_file(file, fs::kMaxReadBytes + 1);
+        VantleEventManager events;
+        EXPECT_TRUE(events.writeToSharedStore(*json::parse(event("SR", "1"))));
+        EXPECT_EQ(std::filesystem::file_size(file),
+                  tooLarge ? fs::kMaxReadBytes + 1 : damaged.size());
+        std::filesystem::resize_file(file, damaged.size());
+        EXPECT_EQ(test::readFile(file), damaged);
+    }
 }
 
 TEST_F(EventManagerTest, DateTable) {

@@ -9,7 +9,14 @@
 #include <VantleExtensionSetupStatus.h>
 #include <VantleSettingsManager.h>
 
+#include <Log.h>
+#include <Subprocess.h>
+
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +173,94 @@ TEST_F(SetupStatusTest, KeyboardProbeNeedsTheSharedContainerAndLeavesNothing) {
     }
     AccessPolicy::setLevel(AccessLevel::Full);
     EXPECT_TRUE(fs::listDirectory(container).empty());
+}
+
+TEST_F(SetupStatusTest, AProbeWithoutRoomJudgesAccessByReadingTheContainer) {
+    paths::provisionAppGroupContainer(VANTLE_APP_GROUP);
+    std::vector<std::string> warnings;
+    setLogSink([&](LogLevel level, std::string_view, std::string_view message) {
+        if (level >= LogLevel::Warning) warnings.emplace_back(message);
+    });
+    struct Case {
+        const char* name;
+        int writeError;
+        AccessLevel level; // what the container may be read with
+        bool answer;
+    } cases[] = {
+        {"no space, container readable", ENOSPC, AccessLevel::Full, true},
+        {"over quota, container readable", EDQUOT, AccessLevel::Full, true},
+        {"no space, container out of reach", ENOSPC, AccessLevel::NoSharedContainer, false},
+        {"no permission", EACCES, AccessLevel::Full, false},
+        {"read-only file system", EROFS, AccessLevel::Full, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        become(VANTLE_EXTENSION_BUNDLE_ID, c.level);
+        VantleExtensionSetupStatus::setProbeWriter(
+            [&](const std::filesystem::path& file, std::string_view) -> MaybeError {
+                return posixError(c.writeError, "create", file.string());
+            });
+        EXPECT_EQ(VantleExtensionSetupStatus::_extensionHasFullAccessFromExtension(), c.answer);
+    }
+    VantleExtensionSetupStatus::setProbeWriter({});
+    setLogSink({});
+    // Said once, however often the probe runs into a full disk.
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("No space left on device"), std::string::npos) << warnings[0];
+}
+
+// A small file system mounted over the container, filled to its last byte;
+// unmounted when the test ends.
+class FullContainer {
+public:
+    explicit FullContainer(const std::filesystem::path& folder) : folder_(folder) {
+        std::filesystem::create_directories(folder);
+        mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k,mode=0700") == 0;
+    }
+    ~FullContainer() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    void fill() {
+        const int fd = ::open((folder_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'x');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        EXPECT_EQ(errno, ENOSPC);
+        for (size_t n = 512; n > 0; n /= 2)
+            while (::write(fd, block.data(), n) > 0) {
+            }
+        ::close(fd);
+    }
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+};
+
+TEST_F(SetupStatusTest, AFullContainerKeepsTheSharedSettingsVisible) {
+    // The containing app has saved a setting; then the disk filled up.
+    FullContainer full(paths::appGroupContainer(VANTLE_APP_GROUP));
+    ASSERT_EQ(test::runToEnd(VANTLE_SERVICES_PEER, {"container", "save", "com.vantle.setting.theme",
+                                                    "Red,1,#FF0000,#00FF00"}),
+              0);
+    if (full.mounted()) {
+        full.fill();
+    } else {
+        // Without the right to mount one, the probe's writer fails as a full
+        // disk fails it.
+        VantleExtensionSetupStatus::setProbeWriter(
+            [](const std::filesystem::path& file, std::string_view) -> MaybeError {
+                return posixError(ENOSPC, "write", file.string());
+            });
+    }
+    become(VANTLE_EXTENSION_BUNDLE_ID);
+    EXPECT_TRUE(VantleExtensionSetupStatus::extensionHasFullAccessFromExtension());
+    VantleSettingsManager& settings = VantleSettingsManager::sharedSettingsManager();
+    EXPECT_TRUE(settings.usesSharedSuite());
+    EXPECT_EQ(settings.currentTheme(), "Red,1,#FF0000,#00FF00");
+    VantleExtensionSetupStatus::setProbeWriter({});
 }
 
 TEST_F(SetupStatusTest, KeyboardAnswerIsFixedForTheProcess) {

@@ -19,8 +19,12 @@ TEST_F(PathsTest, HomeFolderLayout) {
 }
 
 TEST(PathsDefaults, HomeFollowsTheEnvironment) {
-    ::unsetenv("VANTLE_HOME");
+    // Set to nothing is unset.
+    ::setenv("VANTLE_HOME", "", 1);
     ::setenv("XDG_DATA_HOME", "/data", 1);
+    EXPECT_TRUE(paths::configuredHome().empty());
+    EXPECT_EQ(paths::home(), "/data/vantle");
+    ::unsetenv("VANTLE_HOME");
     EXPECT_EQ(paths::home(), "/data/vantle");
     ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", "/home/u", 1);

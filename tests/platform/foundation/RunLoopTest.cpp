@@ -66,6 +66,22 @@ TEST_F(RunLoopTest, TasksPostedFromTasksAndOtherThreadsRun) {
     EXPECT_EQ(log[0], "outer");
 }
 
+TEST_F(RunLoopTest, TellsWhenItsNextLiveTaskIsDueAndWakesItsWaiter) {
+    EXPECT_FALSE(loop.nextTaskTime());
+    int wakes = 0;
+    loop.setWakeHandler([&] { ++wakes; });
+    RunLoop::TaskHandle early = loop.postAfter(100ms, [] {});
+    loop.postAfter(300ms, [] {});
+    EXPECT_EQ(wakes, 2);
+    EXPECT_EQ(loop.nextTaskTime(), clock->now() + 100ms);
+    early.cancel();
+    EXPECT_EQ(loop.nextTaskTime(), clock->now() + 300ms);
+    loop.setWakeHandler({});
+    loop.post([] {});
+    EXPECT_EQ(wakes, 2);
+    EXPECT_EQ(loop.nextTaskTime(), clock->now());
+}
+
 TEST(RunLoopSystemClock, RunForWaitsForRealDelays) {
     RunLoop loop(Clock::system());
     bool ran = false;

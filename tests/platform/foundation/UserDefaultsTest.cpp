@@ -7,10 +7,58 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
 namespace vantle {
 namespace {
 
 using UserDefaultsTest = test::FoundationTest;
+
+// Fifty settings, as a long-used store holds them.
+std::filesystem::path writeFiftyKeys(const std::filesystem::path& file) {
+    Dictionary values;
+    for (int i = 0; i < 50; ++i)
+        values.emplace("com.vantle.setting.k" + std::to_string(i), Value(i));
+    EXPECT_FALSE(fs::createDirectory(file.parent_path(), true));
+    EXPECT_FALSE(plist::writeFile(Value(values), file));
+    return file;
+}
+
+// A save into a store whose file cannot be read fails with the read error,
+// reads report it, and the file stays as it was (the same file, not a new
+// one renamed over it). Returns a failure text, empty when all held.
+std::string saveIntoUnreadableStore(const std::filesystem::path& file, int expectedErrno) {
+    UserDefaults store(file);
+    if (store.objectForKey("com.vantle.setting.k1")) return "read a value from an unreadable file";
+    MaybeError readError = store.readError();
+    if (!readError || readError->code != expectedErrno) return "reads do not report the error";
+    MaybeError saved = store.setObject("com.vantle.setting.languagePack", Value("en-US"));
+    if (!saved || saved->code != expectedErrno) return "the save did not fail with the read error";
+    if (fs::exists(std::filesystem::path(file.string() + ".damaged")))
+        return "an unreadable file was set aside as damaged";
+    return {};
+}
+
+struct FileIdentity {
+    ino_t inode = 0;
+    off_t size = 0;
+    std::timespec modified{};
+    bool operator==(const FileIdentity& o) const {
+        return inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+FileIdentity identityOf(const std::filesystem::path& file) {
+    struct stat st {};
+    EXPECT_EQ(::stat(file.c_str(), &st), 0);
+    return {st.st_ino, st.st_size, st.st_mtim};
+}
 
 TEST_F(UserDefaultsTest, StoresReadsAndRemovesKeys) {
     UserDefaults store(home / "prefs" / "store.plist");
@@ -63,6 +111,72 @@ TEST_F(UserDefaultsTest, ADamagedFileIsSetAsideNotOverwritten) {
     ASSERT_FALSE(store.setObject("x", Value(1)));
     EXPECT_EQ(test::readFile(home / "damaged.plist.damaged"), "<plist><dict><key>lost");
     EXPECT_EQ(store.integerForKey("x"), 1);
+}
+
+TEST_F(UserDefaultsTest, AFileWithoutReadPermissionIsNeverWrittenOver) {
+    // Root reads every file, so the store runs in a child that is not root
+    // (the unprivileged "nobody" when the test runs as root).
+    const std::filesystem::path folder = home / "locked";
+    const std::filesystem::path file = writeFiftyKeys(folder / "store.plist");
+    const std::string before = test::readFile(file);
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    if (uid == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr);
+        uid = nobody->pw_uid;
+        gid = nobody->pw_gid;
+        ASSERT_EQ(::chmod(home.path().c_str(), 0711), 0);
+        ASSERT_EQ(::chown(folder.c_str(), uid, gid), 0);
+        ASSERT_EQ(::chown(file.c_str(), uid, gid), 0);
+    }
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    const FileIdentity identity = identityOf(file);
+
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        std::string failure;
+        if (::geteuid() == 0 && (::setgid(gid) != 0 || ::setuid(uid) != 0))
+            failure = "cannot drop to an unprivileged user";
+        if (failure.empty()) failure = saveIntoUnreadableStore(file, EACCES);
+        if (::write(pipeFds[1], failure.data(), failure.size()) < 0) _exit(2);
+        _exit(failure.empty() ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string failure;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        failure.append(buffer, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << failure;
+
+    EXPECT_EQ(identityOf(file), identity);
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    EXPECT_EQ(test::readFile(file), before);
+}
+
+TEST_F(UserDefaultsTest, AFileOverTheReadLimitIsNeverWrittenOver) {
+    const std::filesystem::path file = writeFiftyKeys(home / "prefs" / "store.plist");
+    const std::string before = test::readFile(file);
+    // A sparse tail takes the file past the limit without taking the disk.
+    ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(fs::kMaxReadBytes) + 1), 0);
+    const FileIdentity identity = identityOf(file);
+    EXPECT_EQ(saveIntoUnreadableStore(file, EFBIG), "");
+    EXPECT_EQ(identityOf(file), identity);
+    ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(before.size())), 0);
+    EXPECT_EQ(test::readFile(file), before);
+
+    // Once it reads again, so does the store, and its settings are all there.
+    UserDefaults store(file);
+    EXPECT_FALSE(store.readError());
+    ASSERT_FALSE(store.setObject("com.vantle.setting.languagePack", Value("en-US")));
+    EXPECT_EQ(store.dictionaryRepresentation().size(), 51u);
 }
 
 TEST_F(UserDefaultsTest, StandardStoreFallsBackToTheSystemsGlobalSettingsForReads) {

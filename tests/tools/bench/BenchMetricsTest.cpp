@@ -104,9 +104,25 @@ TEST(Phrases, WordsAreRunsOfLettersAndApostrophes) {
         {"the boys\xE2\x80\x99 toys", {"the", "boys", "toys"}},
         {"it\xE2\x80\x99s 3 o'clock", {"it's", "o'clock"}},
         {"  ... ", {}},
+        // Clusters of several units: the letter test reads each cluster's
+        // own first unit.
+        {"\xF0\x9F\x98\x80 hello \xF0\x9F\x87\xAB\xF0\x9F\x87\xB7 there", {"hello", "there"}},
+        {"cafe\xCC\x81 au lait", {"cafe\xCC\x81", "au", "lait"}},
+        {"x\r\ny", {"x", "y"}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(vantle::tools::phraseWords(c.phrase), c.words) << c.phrase;
+        EXPECT_EQ(vantle::tools::lastPhraseWord(c.phrase),
+                  c.words.empty() ? VNUnicodeString() : c.words.back())
+            << c.phrase;
+    }
+    for (const char* text : {"Hello world ", "one two, three!  ", "end.\n\n",
+                             "word \xF0\x9F\x98\x80 ", "", "   ", "o'clock\xE2\x80\x99s"})
+        EXPECT_EQ(vantle::tools::lastPhraseWord(text),
+                  vantle::tools::phraseWords(text).empty()
+                      ? VNUnicodeString()
+                      : vantle::tools::phraseWords(text).back())
+            << text;
 }
 
 TEST(Phrases, WordNetExamplesOfFourToTenWordsWithoutDigits) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <json/reader.h>
+#include <json/writer.h>
+
+#include "TempDir.h"
 
 #include <cctype>
 #include <cmath>
@@ -12,8 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "TempDir.h"
 
 namespace {
 
@@ -28,20 +29,46 @@ std::string run(const std::string& command, int* status) {
     return out;
 }
 
-TEST(VantleBench, BeatsTheNearestKeysOnAShortRun) {
+// The JSON report of a run with the options (null when there is none).
+Json::Value reportOf(const std::string& options) {
     int status = -1;
-    std::string out = run(
-        std::string(VANTLE_BENCH_BINARY) + " --limit 25 --noise 0.25 --json 2>/dev/null", &status);
-    ASSERT_EQ(status, 0) << out;
+    const std::string out =
+        run(std::string(VANTLE_BENCH_BINARY) + " " + options + " --json 2>/dev/null", &status);
+    EXPECT_EQ(status, 0) << out;
     Json::Value report;
     std::istringstream in(out);
-    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &report, nullptr)) << out;
+    EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &report, nullptr)) << out;
+    return report;
+}
+
+TEST(VantleBench, BeatsTheNearestKeysOnAShortRun) {
+    const Json::Value report = reportOf("--limit 25 --noise 0.25");
     EXPECT_EQ(report["phrases"].asInt(), 25);
     EXPECT_GE(report["words"].asInt(), 100);
     ASSERT_EQ(report["levels"].size(), 1u);
     const Json::Value& level = report["levels"][0];
-    EXPECT_GE(level["word_accuracy"].asDouble(), level["baseline_word_accuracy"].asDouble()) << out;
-    EXPECT_LE(level["cer"].asDouble(), level["baseline_cer"].asDouble()) << out;
+    EXPECT_GE(level["word_accuracy"].asDouble(), level["baseline_word_accuracy"].asDouble())
+        << report;
+    EXPECT_LE(level["cer"].asDouble(), level["baseline_cer"].asDouble()) << report;
+}
+
+TEST(VantleBench, ALineOfOverAThousandWordsIsScoredWhole) {
+    // Longer than one scored text, so it is typed and scored in parts; every
+    // word still counts once.
+    vantle::test::TempDir dir;
+    std::string line;
+    for (int i = 0; i < 1100; ++i)
+        line += std::string(i ? " " : "") + (i % 3 == 0 ? "hello" : i % 3 == 1 ? "there" : "world");
+    const auto phrases = dir.write("long.txt", line + "\n");
+    const Json::Value report = reportOf("--phrases " + phrases.string() + " --noise 0");
+    EXPECT_EQ(report["phrases"].asInt(), 1);
+    EXPECT_EQ(report["words"].asInt(), 1100);
+    ASSERT_EQ(report["levels"].size(), 1u);
+    const Json::Value& level = report["levels"][0];
+    EXPECT_GT(level["word_accuracy"].asDouble(), 0.95) << report;
+    EXPECT_GT(level["top3"].asDouble(), 0.95) << report;
+    EXPECT_LT(level["cer"].asDouble(), 0.05) << report;
+    EXPECT_DOUBLE_EQ(level["baseline_word_accuracy"].asDouble(), 1.0) << report;
 }
 
 TEST(VantleBench, RefusesBadOptionsClearly) {

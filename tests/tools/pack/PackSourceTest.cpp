@@ -199,6 +199,58 @@ TEST(PackSourceTest, ReadsAFolderWithPlainAndCompressedCounts) {
     EXPECT_EQ(readPackSource(dir / "en-US", "en-GB").languageTag, "en-GB");
 }
 
+// Many distinct words, so that a compressed list spans many deflate blocks.
+std::string manyWords() {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) {
+        std::string word;
+        for (int n = i + 26; n > 0; n /= 26)
+            word.push_back(char('a' + n % 26));
+        text += word + "\t" + std::to_string(i + 1) + "\n";
+    }
+    return text;
+}
+
+TEST(PackSourceTest, CompressedSourcesAreReadWholeOrNotAtAll) {
+    TempDir dir;
+    const std::string words = manyWords();
+    writeGzip(dir / "whole.gz", words);
+    const std::string packed = vantle::test::readFile(dir / "whole.gz");
+    ASSERT_GT(packed.size(), 1000u);
+    std::string flipped = packed;
+    flipped[packed.size() / 2] = char(flipped[packed.size() / 2] ^ 0x55);
+    std::string wrongLength = packed;
+    wrongLength[packed.size() - 1] = char(wrongLength[packed.size() - 1] ^ 1);
+
+    // Concatenated members are one stream, as gzip reads them.
+    dir.write("two.gz", packed + packed);
+    EXPECT_EQ(readSourceFile(dir / "two.gz"), words + words);
+    // A file without the gzip magic is plain text, whatever its name.
+    dir.write("plain.gz", "the\t1\n");
+    EXPECT_EQ(readSourceFile(dir / "plain.gz"), "the\t1\n");
+
+    struct Case {
+        std::string name, bytes, reason;
+    } cases[] = {
+        {"halved.gz", packed.substr(0, packed.size() / 2), "the gzip stream ends early"},
+        {"no-trailer.gz", packed.substr(0, packed.size() - 4), "the gzip stream ends early"},
+        {"garbage.gz", packed + "garbage\n", "8 bytes of trailing data after the gzip stream"},
+        {"zeros.gz", packed + std::string(512, '\0'), "512 bytes of trailing data"},
+        {"flipped.gz", flipped, "damaged gzip data"},
+        {"length.gz", wrongLength, "damaged gzip data: incorrect length check"},
+        {"magic-only.gz", packed.substr(0, 2), "the gzip stream ends early"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.write(c.name, c.bytes);
+        const SourceError e = errorOf([&] { readSourceFile(path); });
+        EXPECT_EQ(e.file(), path.string());
+        EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
+    }
+    const SourceError folder = errorOf([&] { readSourceFile(dir.path()); });
+    EXPECT_NE(folder.reason().find("Is a directory"), std::string::npos) << folder.what();
+}
+
 TEST(PackSourceTest, FolderProblemsAreNamed) {
     struct Case {
         std::string file; // written (or removed when contents is empty)
@@ -226,6 +278,8 @@ TEST(PackSourceTest, FolderProblemsAreNamed) {
         {"wordlist-user-secondary.txt", "lol\nlol\n",
          "wordlist-user-secondary.txt:2: \"lol\" repeats line 1"},
         {"settings.json", "{", "settings.json: not valid JSON"},
+        {"settings.json", "{\"grammar\": " + std::string(1000, '['),
+         "settings.json: not valid JSON: nested deeper than 64 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file + ": " + c.contents);

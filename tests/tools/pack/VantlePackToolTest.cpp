@@ -2,64 +2,31 @@
 // clear message and nothing lost.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <zlib.h>
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
 #include "TinyPack.h"
+#include "ToolRun.h"
 #include "VNDawg.h"
 #include "VNFile.h"
 #include "VNKeys.h"
 #include "VNResourceArchive.h"
 
-extern char** environ;
-
 namespace {
 
 using vantle::test::TempDir;
-
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
+using vantle::test::ToolRun;
 
 // Runs vantle-pack with the arguments, its output going to files in dir.
 ToolRun runPack(const TempDir& dir, const std::vector<std::string>& args) {
     const char* build = std::getenv("VANTLE_TEST_BINARY_DIR");
     const std::string tool = std::string(build ? build : ".") + "/tools/pack/vantle-pack";
-    std::vector<std::string> argv{tool};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv)
-        cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    ToolRun run;
-    const int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, cargv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        ADD_FAILURE() << "cannot run " << tool;
-        return run;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = vantle::test::readFile(outPath);
-    run.err = vantle::test::readFile(errPath);
-    return run;
+    return vantle::test::runTool(tool, args, dir.path());
 }
 
 void writeSources(const TempDir& dir) {
@@ -126,6 +93,11 @@ TEST(VantlePackTool, BadSourcesFailClearlyAndLeaveTheOldPack) {
         {"ngrams-2.tsv", "the\t3\n", "ngrams-2.tsv:1: phrase \"the\" has 1 words, expected 2"},
         {"settings.json", "{ \"ranker\": { \"type\": \"Other\" } }",
          "\"ranker.type\" must be \"LinearWeight\""},
+        // What a source holds is shown escaped, so it cannot drive the terminal.
+        {"words.tsv", "the\t100\ncat\t\x1b]0;owned\x07\n",
+         "words.tsv:2: malformed count line: \"\\x1B]0;owned\\x07\" is not a count"},
+        {"keyboard-\x1b[2J.txt", "#id=0\n",
+         "keyboard-\\x1B[2J.txt: layout of a keyboard that keyboard_list.txt does not list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -136,9 +108,57 @@ TEST(VantlePackTool, BadSourcesFailClearlyAndLeaveTheOldPack) {
         const ToolRun run = runPack(dir, {"--quiet", (dir / "xx-XX").string(), pack.string()});
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
         EXPECT_EQ(vantle::test::readFile(pack), "an earlier pack");
         EXPECT_TRUE(run.out.empty());
     }
+}
+
+std::string gzipped(const TempDir& dir, const std::string& text) {
+    const auto path = dir / "scratch.gz";
+    gzFile out = gzopen(path.c_str(), "wb");
+    EXPECT_NE(out, nullptr);
+    EXPECT_EQ(gzwrite(out, text.data(), unsigned(text.size())), int(text.size()));
+    gzclose(out);
+    return vantle::test::readFile(path);
+}
+
+TEST(VantlePackTool, ACutOrPaddedCompressedWordListFailsAndLeavesTheOldPack) {
+    std::string words;
+    for (int i = 0; i < 4000; ++i) {
+        std::string word;
+        for (int n = i + 26; n > 0; n /= 26)
+            word.push_back(char('a' + n % 26));
+        words += word + "\t" + std::to_string(4000 - i) + "\n";
+    }
+    TempDir scratch;
+    const std::string packed = gzipped(scratch, words);
+    struct Case {
+        std::string bytes, message;
+    } cases[] = {
+        {packed.substr(0, packed.size() / 2), "words.tsv.gz: the gzip stream ends early"},
+        {packed + "trailing garbage", "words.tsv.gz: 16 bytes of trailing data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        TempDir dir;
+        writeSources(dir);
+        std::filesystem::remove(dir / "xx-XX/words.tsv");
+        dir.write("xx-XX/words.tsv.gz", c.bytes);
+        const auto pack = dir.write("old.jet", "an earlier pack");
+        const ToolRun run = runPack(dir, {"--quiet", (dir / "xx-XX").string(), pack.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(vantle::test::readFile(pack), "an earlier pack");
+    }
+    // The whole stream builds.
+    TempDir dir;
+    writeSources(dir);
+    std::filesystem::remove(dir / "xx-XX/words.tsv");
+    dir.write("xx-XX/words.tsv.gz", packed);
+    const ToolRun run = runPack(dir, {(dir / "xx-XX").string(), dir.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("words: 4000"), std::string::npos) << run.out;
 }
 
 TEST(VantlePackTool, UsageErrors) {

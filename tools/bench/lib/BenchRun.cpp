@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-
 #include "Phrases.h"
 #include "SystemsIntegrator.h"
 #include "VNAsyncDawgManager.h"
@@ -22,6 +21,9 @@ namespace vantle::bench {
 using vantle::tools::TapNoise;
 
 namespace {
+
+// Far more words than any phrase has (the development set's have 4 to 10).
+constexpr size_t kMaxTextWords = 1000;
 
 // The block of the word just typed: the last one with text that is not a
 // run of symbols (as the typist finds its candidates).
@@ -190,30 +192,39 @@ void typePhrase(Typist& typist, const std::string& phrase, size_t index, uint64_
     const double sigma = tally.sigma * typist.keyWidth();
     // The same phrase gets the same deviates at every level, scaled.
     TapNoise noise(TapNoise::derive(seed, index, 0));
-    const std::vector<VNUnicodeString> reference =
+    const std::vector<VNUnicodeString> words =
         vantle::tools::phraseWords(VNUnicodeString(phrase));
-    std::vector<VNUnicodeString> baseline;
-    size_t top3 = 0;
-    typist.startText();
-    for (size_t w = 0; w < reference.size(); ++w) {
-        const VNUnicodeString& word = reference[w];
-        auto taps = typist.tapsForWord(word, sigma, noise);
-        baseline.push_back(typist.nearestKeyLetters(taps).lowerCaseString());
-        for (const auto& tap : taps)
-            typist.tap(tap);
-        tally.latenciesMs.push_back(typist.swipeRight().count());
-        std::vector<VNUnicodeString> typed = vantle::tools::phraseWords(typist.text());
-        const bool right = !typed.empty() && typed.back() == word;
-        bool hit = right;
-        std::vector<VNUnicodeString> suggestions = typist.lastWordCandidates();
-        for (size_t s = 0; s < suggestions.size() && s < 3 && !hit; ++s)
-            hit = vantle::tools::joinWords(vantle::tools::phraseWords(suggestions[s])) == word;
-        top3 += hit;
-        if (!right && errors)
-            errors->wrongWord(typist, index, tally.sigma, w, word,
-                              typed.empty() ? VNUnicodeString() : typed.back(), baseline.back());
+    // The scores align whole phrases, which takes time quadratic in their
+    // length; a line longer than any phrase is typed and scored as
+    // consecutive texts of kMaxTextWords words, so that a paragraph or a
+    // whole book on one line costs its length.
+    for (size_t first = 0; first < words.size(); first += kMaxTextWords) {
+        const std::vector<VNUnicodeString> reference(
+            words.begin() + std::ptrdiff_t(first),
+            words.begin() + std::ptrdiff_t(std::min(words.size(), first + kMaxTextWords)));
+        std::vector<VNUnicodeString> baseline;
+        size_t top3 = 0;
+        typist.startText();
+        for (size_t w = 0; w < reference.size(); ++w) {
+            const VNUnicodeString& word = reference[w];
+            auto taps = typist.tapsForWord(word, sigma, noise);
+            baseline.push_back(typist.nearestKeyLetters(taps).lowerCaseString());
+            for (const auto& tap : taps)
+                typist.tap(tap);
+            tally.latenciesMs.push_back(typist.swipeRight().count());
+            const VNUnicodeString typed = vantle::tools::lastPhraseWord(typist.text());
+            const bool right = typed == word;
+            bool hit = right;
+            std::vector<VNUnicodeString> suggestions = typist.lastWordCandidates();
+            for (size_t s = 0; s < suggestions.size() && s < 3 && !hit; ++s)
+                hit = vantle::tools::joinWords(vantle::tools::phraseWords(suggestions[s])) == word;
+            top3 += hit;
+            if (!right && errors)
+                errors->wrongWord(typist, index, tally.sigma, first + w, word, typed,
+                                  baseline.back());
+        }
+        tally.addPhrase(reference, vantle::tools::phraseWords(typist.text()), baseline, top3);
     }
-    tally.addPhrase(reference, vantle::tools::phraseWords(typist.text()), baseline, top3);
 }
 
 } // namespace vantle::bench

@@ -57,8 +57,8 @@ public:
         }
         if (allAscii) return {};
         const VNUnicodeString text(word);
-        for (int i = 0, n = text.gLength(); i < n; ++i) {
-            const VNUnicodeString g = text.gCharAt(i);
+        for (const auto& cluster : text.graphemes()) {
+            const VNUnicodeString g = text.grapheme(cluster);
             if (!others_.count(g.units()) && !others_.count(g.lowerCaseString().units())) return g;
         }
         return {};

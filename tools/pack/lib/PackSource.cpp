@@ -1,17 +1,24 @@
 #include "PackSource.h"
 
+#include <fcntl.h>
 #include <json/json.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unistr.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <memory>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "PackProgress.h"
+#include "VNJsonReader.h"
+#include "VNPrintable.h"
 #include "VNUnicodeString.h"
 
 namespace vantle::pack {
@@ -19,8 +26,8 @@ namespace vantle::pack {
 namespace fs = std::filesystem;
 
 SourceError::SourceError(const std::string& file, size_t line, const std::string& reason)
-    : std::runtime_error(line ? file + ":" + std::to_string(line) + ": " + reason
-                              : file + ": " + reason),
+    : std::runtime_error(line ? vnPrintable(file) + ":" + std::to_string(line) + ": " + reason
+                              : vnPrintable(file) + ": " + reason),
       file_(file), line_(line), reason_(reason) {}
 
 namespace {
@@ -47,8 +54,9 @@ private:
     size_t number_ = 0;
 };
 
+// Quoted source text is shown escaped: it may hold anything.
 std::string inQuotes(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    return "\"" + vnPrintable(s) + "\"";
 }
 
 // Text a pack can carry: valid UTF-8 without control characters. Carriage
@@ -341,18 +349,12 @@ std::string compactSettings(std::string_view text, const std::string& file) {
             if (c == '\t') c = ' ';
         checkText(cleaned, file, lines.number());
     }
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    builder["allowComments"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
-        // jsoncpp names the line and column of each error itself.
-        while (!errors.empty() && errors.back() == '\n')
-            errors.pop_back();
-        throw SourceError(file, 0, "not valid JSON:\n" + errors);
-    }
+    // The engine's own reader, strict, so that a document nested too deep is
+    // refused here, with the file's name, like any other that is not JSON.
+    if (!VNJsonReader::parse(text, root, &errors, VNJsonReader::Mode::Strict))
+        throw SourceError(file, 0, "not valid JSON: " + errors);
     SettingsChecker(root, file).run();
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
@@ -361,31 +363,98 @@ std::string compactSettings(std::string_view text, const std::string& file) {
     return Json::writeString(writer, root);
 }
 
-std::string readSourceFile(const fs::path& path, PackProgress* progress) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) throw SourceError(path.string(), 0, "cannot read: " + ec.message());
-    // gzread passes plain files through unchanged, so one reader serves both.
-    gzFile in = gzopen(path.c_str(), "rb");
-    if (!in) throw SourceError(path.string(), 0, "cannot open");
-    std::unique_ptr<gzFile_s, int (*)(gzFile)> closer(in, gzclose);
-    gzbuffer(in, 1 << 17);
-    ProgressStep step(progress, "reading " + path.filename().string(), size);
-    std::string text;
-    text.reserve(size);
+namespace {
+
+std::string systemError(int code) {
+    return std::error_code(code, std::generic_category()).message();
+}
+
+bool startsGzipMember(std::string_view bytes) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f &&
+           static_cast<unsigned char>(bytes[1]) == 0x8b;
+}
+
+std::string readWholeFile(const fs::path& path) {
+    struct Descriptor {
+        int fd;
+        ~Descriptor() {
+            if (fd >= 0) ::close(fd);
+        }
+    } file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    const int fd = file.fd;
+    if (fd < 0) throw SourceError(path.string(), 0, "cannot read: " + systemError(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw SourceError(path.string(), 0, "cannot read: " + systemError(errno));
+    if (S_ISDIR(st.st_mode))
+        throw SourceError(path.string(), 0, "cannot read: " + systemError(EISDIR));
+    std::string bytes;
+    if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[1 << 16];
     while (true) {
-        const int n = gzread(in, buffer, sizeof buffer);
-        if (n < 0) {
-            int code = 0;
-            throw SourceError(path.string(), 0, std::string("cannot read: ") + gzerror(in, &code));
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-        step.advance(static_cast<uint64_t>(gzoffset(in)));
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw SourceError(path.string(), 0, "cannot read: " + systemError(errno));
+        if (n == 0) return bytes;
+        bytes.append(buffer, static_cast<size_t>(n));
     }
-    if (!gzeof(in)) throw SourceError(path.string(), 0, "cannot read to its end");
-    return text;
+}
+
+// Inflates every gzip member of the file (concatenated members are one
+// stream, as gzip itself reads them). A stream that stops before its end, a
+// failed check and bytes after the last member are errors: each would
+// otherwise build a pack from part of the source.
+std::string inflateGzip(const std::string& compressed, const std::string& file,
+                        ProgressStep& step) {
+    z_stream z{};
+    if (inflateInit2(&z, 15 + 16) != Z_OK)
+        throw SourceError(file, 0, "cannot inflate: out of memory");
+    std::unique_ptr<z_stream, int (*)(z_streamp)> ender(&z, inflateEnd);
+    std::string text;
+    size_t offset = 0;
+    char buffer[1 << 16];
+    while (true) {
+        const size_t chunk = std::min<size_t>(compressed.size() - offset, 1u << 30);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data() + offset));
+        z.avail_in = static_cast<uInt>(chunk);
+        int status = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            status = inflate(&z, Z_NO_FLUSH);
+            if (status == Z_NEED_DICT || status == Z_DATA_ERROR)
+                throw SourceError(
+                    file, 0, std::string("damaged gzip data: ") + (z.msg ? z.msg : "bad data"));
+            if (status == Z_MEM_ERROR) throw SourceError(file, 0, "cannot inflate: out of memory");
+            text.append(buffer, sizeof buffer - z.avail_out);
+        } while (status != Z_STREAM_END && status != Z_BUF_ERROR &&
+                 (z.avail_in > 0 || z.avail_out == 0));
+        offset += chunk - z.avail_in;
+        step.advance(offset);
+        if (status != Z_STREAM_END) {
+            if (offset < compressed.size()) continue;
+            throw SourceError(file, 0,
+                              "the gzip stream ends early: the file is cut short (" +
+                                  std::to_string(text.size()) + " bytes inflated)");
+        }
+        const std::string_view rest = std::string_view(compressed).substr(offset);
+        if (rest.empty()) return text;
+        if (!startsGzipMember(rest))
+            throw SourceError(file, 0,
+                              std::to_string(rest.size()) +
+                                  " bytes of trailing data after the gzip stream");
+        inflateReset(&z);
+    }
+}
+
+} // namespace
+
+std::string readSourceFile(const fs::path& path, PackProgress* progress) {
+    std::string bytes = readWholeFile(path);
+    // A file without the gzip magic is read as it is, whatever its name.
+    if (!startsGzipMember(bytes)) return bytes;
+    ProgressStep step(progress, "reading " + path.filename().string(), bytes.size());
+    return inflateGzip(bytes, path.string(), step);
 }
 
 namespace {

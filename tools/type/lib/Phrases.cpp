@@ -7,34 +7,44 @@
 
 namespace vantle::tools {
 
-namespace {
-
-bool isWordUnit(const VNUnicodeString& text, int grapheme) {
-    VNUnicodeString g = text.gCharAt(grapheme);
-    return text.isGraphemeAtIndexLetter(grapheme) || g == "'" || g == "\u2019";
-}
-
-} // namespace
-
 std::vector<VNUnicodeString> phraseWords(const VNUnicodeString& phrase) {
     std::vector<VNUnicodeString> words;
-    VNUnicodeString current;
+    std::u16string current;
     auto finish = [&] {
-        VNUnicodeString word = current.trim("'\u2019");
+        VNUnicodeString word = VNUnicodeString(std::move(current)).trim("'");
         if (!word.empty()) words.push_back(word.lowerCaseString());
         current.clear();
     };
-    const int n = phrase.gLength();
-    for (int i = 0; i < n; ++i) {
-        if (isWordUnit(phrase, i)) {
-            VNUnicodeString g = phrase.gCharAt(i);
-            current += g == "\u2019" ? VNUnicodeString("'") : g;
+    // One pass over the clusters: lines of any length cost their length.
+    for (const auto& g : phrase.graphemes()) {
+        const char16_t first = phrase[static_cast<size_t>(g.index)];
+        const bool apostrophe = g.length == 1 && (first == u'\'' || first == u'\u2019');
+        if (apostrophe) {
+            current.push_back(u'\'');
+        } else if (phrase.isGraphemeAtIndexLetter(g.index)) {
+            current.append(phrase.units(), static_cast<size_t>(g.index),
+                           static_cast<size_t>(g.length));
         } else {
             finish();
         }
     }
     finish();
     return words;
+}
+
+VNUnicodeString lastPhraseWord(const VNUnicodeString& text) {
+    // Spaces and line breaks end words and begin clusters, so the text can
+    // be cut before one without changing the words after it.
+    size_t end = text.length();
+    while (end > 0) {
+        size_t start = end;
+        while (start > 0 && text[start - 1] != u' ' && text[start - 1] != u'\n')
+            --start;
+        std::vector<VNUnicodeString> words = phraseWords(text.takeFromTo(start, end));
+        if (!words.empty()) return words.back();
+        end = start > 0 ? start - 1 : 0;
+    }
+    return {};
 }
 
 VNUnicodeString joinWords(const std::vector<VNUnicodeString>& words) {

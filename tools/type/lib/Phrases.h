@@ -13,6 +13,10 @@ namespace vantle::tools {
 // without apostrophes at their ends (quotation marks, not contractions).
 // "Don't go, 'Ed'!" gives don't, go, ed.
 std::vector<VNUnicodeString> phraseWords(const VNUnicodeString& phrase);
+// The last of the phrase's words (empty when it has none), read from the
+// end: for a text that grows word by word it costs the last words' length,
+// where phraseWords reads the whole text each time.
+VNUnicodeString lastPhraseWord(const VNUnicodeString& text);
 VNUnicodeString joinWords(const std::vector<VNUnicodeString>& words);
 
 // The example phrases of a WordNet database folder (data.noun, data.verb,

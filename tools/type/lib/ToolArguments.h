@@ -9,6 +9,8 @@
 #include <iostream>
 #include <string>
 
+#include "VNPrintable.h"
+
 namespace vantle::tools {
 
 class ToolArguments {
@@ -53,7 +55,7 @@ public:
     }
 
     [[noreturn]] void fail(const std::string& message) const {
-        std::cerr << tool_ << ": " << message << "\n" << usage_;
+        std::cerr << tool_ << ": " << vnPrintable(message) << "\n" << usage_;
         std::exit(2);
     }
 

@@ -5,9 +5,7 @@
 namespace vantle::tools {
 
 void TypingHost::replace(int start, int end, const VNUnicodeString& with) {
-    std::u16string units = state_.text.units();
-    units.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), with.units());
-    state_.text = VNUnicodeString(std::move(units));
+    state_.text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), with);
 }
 
 void TypingHost::onSetComposingText(VNUnicodeString text) {

@@ -91,8 +91,8 @@ void Typist::readKeyboard() {
 std::vector<Tap> Typist::tapsForWord(const VNUnicodeString& word, double sigma,
                                      TapNoise& noise) const {
     std::vector<Tap> taps;
-    for (int i = 0; i < word.gLength(); ++i) {
-        VNUnicodeString character = word.gCharAt(i).lowerCaseString();
+    for (const auto& g : word.graphemes()) {
+        VNUnicodeString character = word.grapheme(g).lowerCaseString();
         auto key = centres_.find(character);
         if (key == centres_.end()) {
             taps.push_back({{0, 0}, character});

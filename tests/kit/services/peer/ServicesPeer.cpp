@@ -3,9 +3,13 @@
 //   container settings <prefix> <count>   saves com.vantle.test.<prefix>N = N
 //   container save <key> <text>           saves one text setting
 //   container increment <file> <count>    adds 1 to "count" in a shared plist, N times
-//   keyboard <access> status              writes its status key, says "ready", waits for stdin to
-//   close keyboard <access> events              reports usage events keyboard <access> read <key>
-//   prints a setting
+//   keyboard <access> status              writes its status key, says "ready", waits for
+//                                         stdin to close
+//   keyboard <access> events              reports usage events
+//   keyboard <access> report <code> <n> [<value>]
+//                                         reports n events of a code, each of the value
+//                                         (1 when none)
+//   keyboard <access> read <key>          prints a setting
 // <access> is full, no-shared-container or read-only.
 
 #include <AccessPolicy.h>
@@ -84,6 +88,14 @@ int keyboard(int argc, char** argv) {
             events.handleEvent(VantleEventManager::JSONStringForEvent("SR", "swipe", 1));
         events.generateEmojiTypedEvent(10);
         events.generateEmojiTypedEvent(30);
+        return 0;
+    }
+    if (command == "report" && (argc == 6 || argc == 7)) {
+        VantleEventManager events;
+        const long n = std::atol(argv[5]);
+        const std::uint64_t value = argc == 7 ? std::strtoull(argv[6], nullptr, 10) : 1;
+        for (long i = 0; i < n; ++i)
+            events.handleEvent(VantleEventManager::JSONStringForEvent(argv[4], "report", value));
         return 0;
     }
     if (command == "read" && argc == 5) {

@@ -1,0 +1,10 @@
+#include "ResetTableViewCell.h"
+
+namespace vantle {
+
+void ResetTableViewCell::awakeFromNib() {
+    UITableViewCell::awakeFromNib();
+    setBackgroundColor(UIColor::clearColor());
+}
+
+} // namespace vantle
