@@ -195,6 +195,12 @@ bool VNTextBlock::containsApostrophe() const {
     return request.textEnteredRef().find("'", 0) != VNUnicodeString::npos;
 }
 
+bool VNTextBlock::keepsItsApostrophe() const {
+    if (!containsApostrophe()) return false;
+    if (!hasTypedApostrophe()) return true;
+    return getTextToCorrect().find("'", 0) == VNUnicodeString::npos;
+}
+
 bool VNTextBlock::isSplitWithSpace() const {
     if (isPunctuationInside) return false;
     return !(correctedText == VNUnicodeString(" ")) &&

@@ -134,6 +134,13 @@ public:
         return !suggestions.empty() && !correctedText.empty();
     }
     bool containsApostrophe() const;
+    // An apostrophe the user typed as a key of its own: the block carries
+    // taps (text that came from the host carries none).
+    bool hasTypedApostrophe() const { return request.pointCount() > 0 && containsApostrophe(); }
+    // The word stays as it stands rather than take the correction: always
+    // for an apostrophe that came with the host's text, and for a typed one
+    // when the correction would drop it.
+    bool keepsItsApostrophe() const;
     bool isSplitWithSpace() const;
     bool isEndSentence() const;
     bool isBeginSentence() const;

@@ -180,6 +180,9 @@ public:
     const std::map<VNUnicodeString, VNUnicodeString>& getWordToEmoji() const { return wordToEmoji; }
     const std::shared_ptr<VNDataCollector>& getDataCollector() const { return dataCollector; }
     VNConsistencyChecker& getConsistencyChecker() { return *consistencyChecker; }
+    // The two context tokens before the block: (farther, nearer).
+    std::pair<VNUnicodeString, VNUnicodeString>
+    getTwoPreviousTokens(const VNTextBlock* block) const;
 
     // --- Test switches -------------------------------------------------------------------
     void testOnlyDoFakeCorrections(bool on) override { doFakeCorrections = on; }
@@ -272,9 +275,6 @@ private:
     void clearCandidates();
     // Gives a punctuation block the language's punctuation marks to cycle.
     void setPunctuationSuggestions(VNTextBlock* block);
-    // The two context tokens before the block: (farther, nearer).
-    std::pair<VNUnicodeString, VNUnicodeString>
-    getTwoPreviousTokens(const VNTextBlock* block) const;
     void insertEmojiForWord(VNTextBlock* block);
     // Shows the block's candidate at index in the host. False (and a message
     // to the host) when there is no such candidate.

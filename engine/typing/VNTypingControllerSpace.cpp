@@ -283,7 +283,7 @@ void VNTypingController::correctOrKeepWord(VNTextBlock* b, int& n) {
     const bool hadSpace = b->getIsSpaceEnabled();
     if (!hadSpace) userCursorPos += 1;
     const int k = textBlockCursor->getIndexInTextBlock();
-    const bool keepsItsCharacters = b->containsApostrophe() || b->containsNonAlphaCharacters();
+    const bool keepsItsCharacters = b->keepsItsApostrophe() || b->containsNonAlphaCharacters();
     const bool correct = textFieldType != VNTextFieldType_AUTOCORRECTION_OFF_BY_USER &&
                          ((!(b->getText() == b->getTextToCorrect()) && !keepsItsCharacters &&
                            !b->getIsAccuratelyTyped()) ||

@@ -66,9 +66,19 @@ void VNTypingController::getSuggestionsForTextBlock(VNTextBlock* block, int maxC
         if (!entered.empty()) candidates.push_back(entered);
     } else if (systemsIntegrator) {
         auto [previous1, previous2] = getTwoPreviousTokens(block);
-        VNRequest request(block->getRequest().getPoints(false), previous1, previous2, entered,
+        // A mark typed inside the word (an apostrophe) holds a placeholder
+        // point; the recognizer matches letters only and must not see it.
+        VNRequest request(block->getRequest().getPoints(true), previous1, previous2, entered,
                           false);
         candidates = systemsIntegrator->getCandidatesForRequest(request);
+        // A typed apostrophe is deliberate, and the recognizer, which skips
+        // apostrophes, cannot tell "it's" from "its": words that keep one
+        // go first.
+        if (block->hasTypedApostrophe())
+            std::stable_partition(candidates.begin(), candidates.end(),
+                                  [](const VNUnicodeString& c) {
+                                      return c.find("'", 0) != VNUnicodeString::npos;
+                                  });
     }
     size_t cap = kMaxCandidates;
     if (maxCount > 0) cap = std::min(cap, static_cast<size_t>(maxCount));

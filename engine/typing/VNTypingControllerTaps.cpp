@@ -221,7 +221,7 @@ void VNTypingController::correctWordClosedBySymbol(VNTextBlock* word, const VNUn
         word->getIsSymbolsTextBlock() || !(isSymbolAllowedToCorrect(symbol) || emoji))
         return;
     getSuggestionsForTextBlock(word, -1);
-    if (word->containsApostrophe() || word->containsNonAlphaCharacters())
+    if (word->keepsItsApostrophe() || word->containsNonAlphaCharacters())
         word->setSuggestionIndex(0);
     if (word->getIsSpaceEnabled()) return;
     const int before = word->getLength();

@@ -205,8 +205,10 @@ void VantleAPIpImpl::initialize() {
                  kSettingsMember, problem.c_str());
     }
     if (parsed) {
-        typingController_->initializeGrammarRules(settings);
+        // The grammar's conditions take their own copy of the language's
+        // punctuation when they are built: the pack's lists come first.
         loadLanguageData(settings);
+        typingController_->initializeGrammarRules(settings);
         tapsToWords->setSpellingOptions(settings);
     } else {
         settings = Json::Value();

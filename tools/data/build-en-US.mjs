@@ -269,10 +269,33 @@ function main() {
   for (const w of [...words.keys()]) if (/^[a-z]{1,2}'s$/.test(w) && !isContraction(w)) words.delete(w);
   // The same goes for the rarer two-letter abbreviations ("mt", "ob", "lb"):
   // two taps fit them as well as "my" or "on", and nobody taps them as words.
-  // Interjections and the like stay.
+  // Interjections and the like stay, but for "yo": taps of "to", one of the
+  // commonest words, turn into it even when they are fairly accurate.
   const SHORT_WORDS_KEPT = new Set(['ad', 'ah', 'aw', 'eh', 'er', 'ex', 'ha', 'hi', 'hm', 'id', 'lo',
-    'ma', 'mm', 'oh', 'ok', 'ow', 'ox', 'pa', 'sh', 'uh', 'um', 'ya', 'ye', 'yo']);
+    'ma', 'mm', 'oh', 'ok', 'ow', 'ox', 'pa', 'sh', 'uh', 'um', 'ya', 'ye']);
   for (const [w, c] of [...words]) if (/^[a-z]{2}$/.test(w) && c < 20000000 && !SHORT_WORDS_KEPT.has(w)) words.delete(w);
+  // Other possessives compete with the plain word on the same taps ("year's"
+  // and "years"), and most of them are rare: one stays when the prose below
+  // shows it in use, at least once in Brown or in an address from 1900 on
+  // (twice in older ones).
+  let possessivesLeftOut = 0;
+  for (const w of [...words.keys()]) {
+    if (/'s$/.test(w) && !isContraction(w) && (corpusCount.get(w) || 0) < 2) {
+      words.delete(w);
+      possessivesLeftOut++;
+    }
+  }
+  // Words of three or four letters that no SCOWL list up to size 60 knows are
+  // abbreviations and fragments ("shr", "jas", "rhet", "ukr") that fit the
+  // taps of common words ("she", "has", "they", "the") and beat them.
+  let shortLeftOut = 0;
+  for (const w of [...words.keys()]) {
+    if (/^[a-z]{3,4}$/.test(w) && !scowl.lower.has(w) && !scowl.capitalised.has(w)) {
+      words.delete(w);
+      shortLeftOut++;
+    }
+  }
+  progress(`left out: ${possessivesLeftOut} rare possessives, ${shortLeftOut} short words unknown to SCOWL`);
   // SCOWL's contractions join where neither list carries them, when the
   // corpus shows them in use (SCOWL also lists "rec'd" and "h'm").
   const inUse = (w) => isContraction(w) && !words.has(w) && (corpusCount.get(w) || 0) > 0;

@@ -3,6 +3,7 @@
 #include <CoreDataStack.h>
 #include <UIColorVantle.h>
 #include <UIDevice.h>
+#include <UINavigationController.h>
 #include <UIStoryboard.h>
 #include <ViewRenderer.h>
 
@@ -175,21 +176,42 @@ TEST_F(BadgesPageTest, EachActionKeywordLeadsToItsScreenLinkOrShare) {
         shown->actionButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
         settle();
     };
-    // The screens of these keywords come with later work: the segues are
-    // there, and their missing scenes are logged.
+    // Each of these keywords leads to a screen of the app: shown over the
+    // page or pushed on the root navigation, then left again. A scene the
+    // storyboard does not hold is logged instead.
     struct Segue {
         const char* name;
         const char* segue;
-    } segues[] = {{"VantleExpert", "ShowTutorial"},
-                  {"Integration", "ShowPersonalization"},
-                  {"Bilingual", "ShowLanguages"},
-                  {"Lexicon", "ShowDictionary"}};
+        const char* scene;
+        bool presented;
+    } segues[] = {{"VantleExpert", "ShowTutorial", "TutorialViewController", true},
+                  {"Integration", "ShowPersonalization", "PersonalizationTableViewController", false},
+                  {"Bilingual", "ShowLanguages", "LanguageViewController", false},
+                  {"Lexicon", "ShowDictionary", "DictionaryViewController", false}};
     for (const Segue& s : segues) {
         SCOPED_TRACE(s.name);
         logged.clear();
         press(s.name);
-        EXPECT_TRUE(loggedLine(std::string("segue '") + s.segue + "' leads to the scene"))
-            << s.segue;
+        UIViewController* root = app().keyWindow()->rootViewController().get();
+        auto* navigation = dynamic_cast<UINavigationController*>(root);
+        ASSERT_TRUE(navigation);
+        if (!page().storyboard()->containsScene(s.scene)) {
+            EXPECT_TRUE(loggedLine(std::string("segue '") + s.segue + "' leads to the scene"))
+                << s.segue;
+            continue;
+        }
+        if (s.presented) {
+            ASSERT_TRUE(root->presentedViewController());
+            EXPECT_EQ(root->presentedViewController()->storyboardIdentifier(), s.scene);
+            root->dismissViewControllerAnimated(false);
+        } else {
+            ASSERT_TRUE(navigation->topViewController());
+            EXPECT_EQ(navigation->topViewController()->storyboardIdentifier(), s.scene);
+            navigation->popViewControllerAnimated(false);
+        }
+        settle();
+        EXPECT_FALSE(root->presentedViewController());
+        EXPECT_EQ(navigation->viewControllers().size(), 1u);
     }
 
     // The profile's deep link cannot be opened here, so its web address is.

@@ -8,9 +8,13 @@
 
 #include "TempDir.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,12 +73,116 @@ TEST(VantleBench, ALineOfOverAThousandWordsIsScoredWhole) {
 
 TEST(VantleBench, RefusesBadOptionsClearly) {
     for (const char* options :
-         {"--noise fast", "--limit", "--frobnicate", "--phrases /nonexistent/x"}) {
+         {"--noise fast", "--limit", "--frobnicate", "--phrases /nonexistent/x", "--errors",
+          "--limit 1 --errors /nonexistent/x/errors.jsonl"}) {
         int status = -1;
         std::string out = run(std::string(VANTLE_BENCH_BINARY) + " " + options + " 2>&1", &status);
         EXPECT_NE(status, 0) << options;
         EXPECT_NE(out.find("vantle-bench: "), std::string::npos) << options << ": " << out;
     }
+}
+
+std::string lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+Json::Value parse(const std::string& text) {
+    Json::Value value;
+    std::istringstream in(text);
+    Json::parseFromStream(Json::CharReaderBuilder(), in, &value, nullptr);
+    return value;
+}
+
+TEST(VantleBench, ALevelLearnsNothingFromTheOneBefore) {
+    // The engine learns words as they are typed (here junk its errors make
+    // of the same few words); the second of two equal levels must still
+    // type exactly as the first.
+    const char* words[] = {"his", "hat",    "is", "on", "his", "head",   "and", "the",
+                           "american", "flag", "is", "in", "london", "in", "march"};
+    const size_t n = std::size(words);
+    std::string lines;
+    for (size_t i = 0; i < 40; ++i) {
+        for (size_t k = 0; k < 8; ++k)
+            lines += std::string(k ? " " : "") + words[(i * 5 + k * 3) % n];
+        lines += "\n";
+    }
+    vantle::test::TempDir dir;
+    auto phraseFile = dir.write("phrases.txt", lines);
+    int status = -1;
+    std::string out = run(std::string(VANTLE_BENCH_BINARY) + " --phrases " +
+                              phraseFile.string() + " --noise 0.75,0.75 --json 2>/dev/null",
+                          &status);
+    ASSERT_EQ(status, 0) << out;
+    const Json::Value levels = parse(out)["levels"];
+    ASSERT_EQ(levels.size(), 2u) << out;
+    for (const char* measure : {"word_accuracy", "top3", "cer"})
+        EXPECT_EQ(levels[0][measure].asDouble(), levels[1][measure].asDouble()) << measure;
+}
+
+TEST(VantleBench, ErrorsFileExplainsEachWrongWord) {
+    vantle::test::TempDir dir;
+    const std::vector<std::vector<std::string>> phrases = {
+        {"the", "quick", "brown", "fox", "jumps", "over", "the", "lazy", "dog"},
+        {"she", "sells", "sea", "shells", "by", "the", "sea", "shore"}};
+    std::string lines;
+    for (const auto& phrase : phrases) {
+        for (size_t i = 0; i < phrase.size(); ++i)
+            lines += (i ? " " : "") + phrase[i];
+        lines += "\n";
+    }
+    auto phraseFile = dir.write("phrases.txt", lines);
+    auto errorsFile = dir / "errors.jsonl";
+    int status = -1;
+    // Enough noise that some words are lost.
+    std::string out = run(std::string(VANTLE_BENCH_BINARY) + " --phrases " + phraseFile.string() +
+                              " --noise 0.75 --json --errors " + errorsFile.string() +
+                              " 2>/dev/null",
+                          &status);
+    ASSERT_EQ(status, 0) << out;
+    Json::Value report = parse(out);
+    const int words = report["words"].asInt();
+    const int right =
+        static_cast<int>(std::lround(report["levels"][0]["word_accuracy"].asDouble() * words));
+    ASSERT_LT(right, words) << "no word was lost: the noise is too low to test the report";
+
+    std::ifstream in(errorsFile);
+    std::string line;
+    int wrong = 0;
+    while (std::getline(in, line)) {
+        ++wrong;
+        Json::Value entry = parse(line);
+        ASSERT_TRUE(entry.isObject()) << line;
+        const auto& phrase = phrases.at(entry["phrase"].asUInt());
+        EXPECT_EQ(entry["reference"].asString(), phrase.at(entry["word"].asUInt())) << line;
+        EXPECT_EQ(entry["sigma"].asDouble(), 0.75);
+        EXPECT_NE(entry["typed"].asString(), entry["reference"].asString()) << line;
+        EXPECT_EQ(entry["nearest_keys"].asString().size(), entry["reference"].asString().size());
+        // The ranker's candidates carry their scores; the shown one among them.
+        const Json::Value& candidates = entry["candidates"];
+        int scored = 0;
+        bool typedIsCandidate = false;
+        for (const Json::Value& c : candidates) {
+            if (c.isMember("shape")) {
+                ++scored;
+                EXPECT_GT(c["shape"].asDouble(), 0) << line;
+                EXPECT_GE(c["ngram"].asDouble(), 0) << line;
+                EXPECT_EQ(c["p"].size(), 3u) << line;
+            }
+            // Candidates keep their capitals; a two-word one ends in the word.
+            const std::string word = lower(c["word"].asString());
+            const std::string typed = entry["typed"].asString();
+            typedIsCandidate |= word == typed || word.ends_with(" " + typed);
+        }
+        EXPECT_GT(scored, 0) << line;
+        EXPECT_TRUE(typedIsCandidate) << line;
+        if (!entry["reference_rank"].isNull()) {
+            const Json::Value& at = candidates[entry["reference_rank"].asUInt() - 1];
+            EXPECT_EQ(lower(at["word"].asString()), entry["reference"].asString()) << line;
+        }
+    }
+    EXPECT_EQ(wrong, words - right);
 }
 
 } // namespace

@@ -74,13 +74,17 @@ TEST_F(EnUsPack, EveryMemberIsPresentAndReads) {
 TEST_F(EnUsPack, WordGraphIsValidAndKnowsItsWords) {
     const VNDawg graph(member("wordlists/wordlist-master-ASCII.dawg"));
     EXPECT_EQ(graph.validate(), 0);
-    EXPECT_GT(graph.nodeCount(), 100000u);
-    for (const char* word :
-         {"the", "Monday", "don't", "Internet", "I", "I'm", "it's", "John", "English"})
+    EXPECT_GT(graph.nodeCount(), 80000u);
+    for (const char* word : {"the", "Monday", "don't", "Internet", "I", "I'm", "it's", "John",
+                             "English", "king's", "world's"})
         EXPECT_TRUE(graph.contains(word, false, nullptr)) << word;
     // Capitalised words are stored capitalised: only a query is lowered.
     for (const char* word : {"teh", "monday", "internet", "i", "The"})
         EXPECT_FALSE(graph.contains(word, false, nullptr)) << word;
+    // Rare forms that fit the taps of common words are left out: possessives
+    // the prose never shows, short abbreviations, "yo".
+    for (const char* word : {"bishop's", "shr", "rhet", "yo"})
+        EXPECT_FALSE(graph.contains(word, true, nullptr)) << word;
     VNUnicodeString found;
     EXPECT_TRUE(graph.contains("The", true, &found));
     EXPECT_EQ(found, VNUnicodeString("the"));
