@@ -173,7 +173,12 @@ void UINavigationBar::layoutSubviews() {
 // --- The controller ------------------------------------------------------------------------
 
 UINavigationController::UINavigationController()
-    : popGesture_(std::make_shared<UIGestureRecognizer>()) {}
+    : popGesture_(std::make_shared<UIGestureRecognizer>()) {
+    // It stands in for the edge swipe and never recognizes: holding back
+    // the end of every touch until it did would keep each tap on the
+    // screens below from ever ending.
+    popGesture_->setDelaysTouchesEnded(false);
+}
 
 UINavigationController::UINavigationController(std::shared_ptr<UIViewController> rootViewController)
     : UINavigationController() {
