@@ -13,6 +13,7 @@
 #include <VantleProcess.h>
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,7 +23,9 @@ namespace {
 
 int usage(std::ostream& out, int status) {
     out << "usage: vantle-app                                    the app in a window\n"
-           "       vantle-app --headless --script FILE --png DIR  the app driven by a script\n";
+           "       vantle-app --headless --script FILE --png DIR  the app driven by a script\n"
+           "       --bundle DIR                                  the app's bundle from DIR (its own\n"
+           "                                                     settings files, for a deployment or a test)\n";
     return status;
 }
 
@@ -31,7 +34,7 @@ int usage(std::ostream& out, int status) {
 int main(int argc, char** argv) {
     using namespace vantle;
     bool headless = false;
-    std::optional<std::string> scriptFile, pictureFolder;
+    std::optional<std::string> scriptFile, pictureFolder, bundleFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -46,6 +49,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--png") {
             pictureFolder = value();
             if (!pictureFolder) return usage(std::cerr, 2);
+        } else if (arg == "--bundle") {
+            bundleFolder = value();
+            if (!bundleFolder) return usage(std::cerr, 2);
         } else if (arg == "-h" || arg == "--help") {
             return usage(std::cout, 0);
         } else {
@@ -58,7 +64,12 @@ int main(int argc, char** argv) {
         return usage(std::cerr, 2);
 
     Bundle::setMainIdentifier(VANTLE_CONTAINER_BUNDLE_ID);
-    paths::setBundleResourcesDirectory(VANTLE_APP_BUNDLE);
+    if (bundleFolder && !std::filesystem::is_directory(*bundleFolder)) {
+        std::cerr << "vantle-app: no bundle folder \"" << *bundleFolder << "\"" << std::endl;
+        return 2;
+    }
+    paths::setBundleResourcesDirectory(bundleFolder ? std::filesystem::path(*bundleFolder)
+                                                    : std::filesystem::path(VANTLE_APP_BUNDLE));
     paths::provisionAppGroupContainer(VANTLE_APP_GROUP);
     paths::provisionProcessFolders();
     UIScreen::mainScreen().setBounds(
