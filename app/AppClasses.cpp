@@ -1,10 +1,12 @@
 #include "AppClasses.h"
 
 #include "AppDelegate.h"
+#include "PersonalizationScript.h"
 #include "VNTabBar.h"
 #include "VNTabBarViewController.h"
 
 #include <AppBaseClasses.h>
+#include <PersonalizationScreens.h>
 #include <UIStoryboard.h>
 
 namespace vantle {
@@ -16,6 +18,8 @@ void registerAppClasses() {
     UIStoryboard::registerViewClass("VNTabBar",
                                     [](CGRect frame) { return std::make_shared<VNTabBar>(frame); });
     UIApplication::registerDelegateClass("AppDelegate", [] { return std::make_shared<AppDelegate>(); });
+    registerPersonalizationClasses();
+    registerPersonalizationScript();
 }
 
 } // namespace vantle
