@@ -474,7 +474,9 @@ void PersonalizationTableViewController::resetPersonalizationData() {
     clearLastUpdatedData();
     forgetMailSignIn();
     cancelPersonalizationOperations();
-    for (Source source : {Source::Facebook, Source::Twitter})
+    // The discard above may already have stopped the mail session, so the
+    // cancel finds nothing running: every spinner stops here, whatever ran.
+    for (Source source : {Source::Facebook, Source::Twitter, Source::Google})
         rowOf(source).activityIndicator->stopAnimating();
     auto self = std::static_pointer_cast<PersonalizationTableViewController>(shared_from_this());
     RunLoop::main().post([self] { self->updateVisuals(); });

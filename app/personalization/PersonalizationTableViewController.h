@@ -85,6 +85,8 @@ public:
     void startTwitterPersonalization();
 
     void handleResetPersonalizationData();
+    // What the confirmation's "Yes" does.
+    void resetPersonalizationData();
     void updateVisuals();
     void clearLastUpdatedData();
     void cancelPersonalizationOperations();
@@ -119,7 +121,6 @@ private:
     void startMailFetch(const net::OAuth2Authorization& authorization);
     PersonalizationManager::Completion completionFor(Source source);
     void showAlert(const std::string& message);
-    void resetPersonalizationData();
     void forgetMailSignIn();
 
     PersonalizationManager& manager_;
