@@ -7,6 +7,7 @@
 #include <Clock.h>
 #include <Error.h>
 #include <Paths.h>
+#include <PersonalizationManager.h>
 #include <UIApplication.h>
 #include <UIScreen.h>
 #include <VantleExtensionSetupStatus.h>
@@ -95,10 +96,15 @@ int main(int argc, char** argv) {
     // What the system does as the app's classes load.
     VantleExtensionSetupStatus::load();
     VantleAppHost host;
+    int status = 1;
     try {
-        return headless ? host.runScript(*script, *pictureFolder) : host.runWindow();
+        status = headless ? host.runScript(*script, *pictureFolder) : host.runWindow();
     } catch (const NamedException& e) {
         std::cerr << "vantle-app: " << e.name() << ": " << e.reason() << std::endl;
-        return 1;
     }
+    // The mail session's thread ends before the program does: left to the
+    // shared manager's destruction, it would outlive the TLS library's own
+    // clean-up at exit.
+    PersonalizationManager::sharedManager().gmailDataSource()->endSession();
+    return status;
 }
