@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "InformationScreens.h"
+#include "PersonalizationScript.h"
 #include "VNTabBar.h"
 #include "VNTabBarViewController.h"
 #include "VantleAppHost.h"
@@ -9,6 +10,7 @@
 #include <AppBaseClasses.h>
 #include <BadgesClasses.h>
 #include <BadgesViewController.h>
+#include <PersonalizationScreens.h>
 #include <UIStoryboard.h>
 
 namespace vantle {
@@ -53,6 +55,8 @@ void registerAppClasses() {
     }();
     (void)badgesState;
     registerInformationScreens();
+    registerPersonalizationClasses();
+    registerPersonalizationScript();
 }
 
 } // namespace vantle

@@ -6,6 +6,7 @@
 #include <FeedbackService.h>
 #include <NetworkActivityIndicator.h>
 #include <NotificationCenter.h>
+#include <PersonalizationManager.h>
 #include <Paths.h>
 #include <RunLoop.h>
 #include <UIImage.h>
@@ -30,6 +31,8 @@ AppDelegate::AppDelegate() : stack_(std::make_shared<CoreDataStack>()) {
 
 AppDelegate::~AppDelegate() {
     if (reach_) reach_->stopNotifier();
+    // The word lists go with this delegate: no import may reach them after.
+    if (dictionaryManager_) PersonalizationManager::sharedManager().setDictionaryManager(nullptr);
 }
 
 AppDelegate* AppDelegate::appDelegate() {
@@ -104,8 +107,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     // 11. The settings suite shared with the keyboard.
     vantleDefaults_ = UserDefaults::suite(VANTLE_APP_GROUP);
 
-    // 12. The app's one word-list manager.
+    // 12. The app's one word-list manager; personalization imports into it.
     dictionaryManager_ = std::make_unique<VNDictionaryManager>();
+    PersonalizationManager::sharedManager().setDictionaryManager(dictionaryManager_.get());
 
     // 13. The first run.
     configureFirstRun();

@@ -16,9 +16,11 @@
 #include <ViewRenderer.h>
 #include <Window.h>
 
+#include <BackgroundTasks.h>
 #include <InputModes.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -84,6 +86,9 @@ void settle() {
     RunLoop::main().runUntilIdle();
 }
 
+// How often a wait looks at what the main run loop was handed meanwhile.
+constexpr std::chrono::milliseconds kWaitSlice{20};
+
 } // namespace
 
 void VantleAppHost::registerCommand(std::string name, std::size_t minimumArguments,
@@ -135,6 +140,33 @@ void VantleAppHost::launch() {
     launched_ = true;
     UIApplication::sharedApplication().launch("AppDelegate");
     settle();
+}
+
+bool VantleAppHost::quit() {
+    UIApplication& application = UIApplication::sharedApplication();
+    application.terminate();
+    settle();
+    application.expireBackgroundTasks();
+    settle();
+    BackgroundTasks& tasks = BackgroundTasks::shared();
+    if (tasks.openCount() == 0) return true;
+    log(LogLevel::Info, "app",
+        "Waiting for " + std::to_string(tasks.openCount()) + " background tasks to end");
+    const auto deadline = std::chrono::steady_clock::now() + BackgroundTasks::kMaximumWait;
+    // What the tasks post back to the main thread (their completions, the
+    // end of the task itself) still runs while the app waits.
+    while (tasks.openCount() > 0) {
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) break;
+        tasks.waitForOpenTasks(std::min<std::chrono::milliseconds>(
+            kWaitSlice, std::chrono::duration_cast<std::chrono::milliseconds>(left) +
+                            std::chrono::milliseconds(1)));
+        settle();
+    }
+    if (tasks.openCount() == 0) return true;
+    log(LogLevel::Warning, "app",
+        std::to_string(tasks.openCount()) + " background tasks were still open when the app quit");
+    return false;
 }
 
 std::shared_ptr<UIWindow> VantleAppHost::appWindow() const {
@@ -316,8 +348,7 @@ int VantleAppHost::runScript(const AppScript& script, const std::filesystem::pat
             return 1;
         }
     }
-    UIApplication::sharedApplication().terminate();
-    settle();
+    quit();
     return 0;
 }
 
@@ -333,8 +364,7 @@ int VantleAppHost::runWindow() {
     }
     window->showView(appWindow());
     window->run();
-    UIApplication::sharedApplication().terminate();
-    settle();
+    quit();
     return 0;
 }
 

@@ -52,6 +52,11 @@ public:
 
     void launch();
     bool isLaunched() const { return launched_; }
+    // The app quits: it hears it will terminate, then the background tasks
+    // still open get up to BackgroundTasks::kMaximumWait to end (those
+    // that can be told their time is up are told first). False when some
+    // were still open at the end of the wait.
+    bool quit();
     std::shared_ptr<UIWindow> appWindow() const;
     VNTabBarViewController* tabBarController() const;
 

@@ -7,12 +7,14 @@
 #include <Clock.h>
 #include <Error.h>
 #include <Paths.h>
+#include <PersonalizationManager.h>
 #include <UIApplication.h>
 #include <UIScreen.h>
 #include <VantleExtensionSetupStatus.h>
 #include <VantleProcess.h>
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,7 +24,9 @@ namespace {
 
 int usage(std::ostream& out, int status) {
     out << "usage: vantle-app                                    the app in a window\n"
-           "       vantle-app --headless --script FILE --png DIR  the app driven by a script\n";
+           "       vantle-app --headless --script FILE --png DIR  the app driven by a script\n"
+           "       --bundle DIR                                  the app's bundle from DIR (its own\n"
+           "                                                     settings files, for a deployment or a test)\n";
     return status;
 }
 
@@ -31,7 +35,7 @@ int usage(std::ostream& out, int status) {
 int main(int argc, char** argv) {
     using namespace vantle;
     bool headless = false;
-    std::optional<std::string> scriptFile, pictureFolder;
+    std::optional<std::string> scriptFile, pictureFolder, bundleFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -46,6 +50,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--png") {
             pictureFolder = value();
             if (!pictureFolder) return usage(std::cerr, 2);
+        } else if (arg == "--bundle") {
+            bundleFolder = value();
+            if (!bundleFolder) return usage(std::cerr, 2);
         } else if (arg == "-h" || arg == "--help") {
             return usage(std::cout, 0);
         } else {
@@ -58,7 +65,12 @@ int main(int argc, char** argv) {
         return usage(std::cerr, 2);
 
     Bundle::setMainIdentifier(VANTLE_CONTAINER_BUNDLE_ID);
-    paths::setBundleResourcesDirectory(VANTLE_APP_BUNDLE);
+    if (bundleFolder && !std::filesystem::is_directory(*bundleFolder)) {
+        std::cerr << "vantle-app: no bundle folder \"" << *bundleFolder << "\"" << std::endl;
+        return 2;
+    }
+    paths::setBundleResourcesDirectory(bundleFolder ? std::filesystem::path(*bundleFolder)
+                                                    : std::filesystem::path(VANTLE_APP_BUNDLE));
     paths::provisionAppGroupContainer(VANTLE_APP_GROUP);
     paths::provisionProcessFolders();
     UIScreen::mainScreen().setBounds(
@@ -84,10 +96,15 @@ int main(int argc, char** argv) {
     // What the system does as the app's classes load.
     VantleExtensionSetupStatus::load();
     VantleAppHost host;
+    int status = 1;
     try {
-        return headless ? host.runScript(*script, *pictureFolder) : host.runWindow();
+        status = headless ? host.runScript(*script, *pictureFolder) : host.runWindow();
     } catch (const NamedException& e) {
         std::cerr << "vantle-app: " << e.name() << ": " << e.reason() << std::endl;
-        return 1;
     }
+    // The mail session's thread ends before the program does: left to the
+    // shared manager's destruction, it would outlive the TLS library's own
+    // clean-up at exit.
+    PersonalizationManager::sharedManager().gmailDataSource()->endSession();
+    return status;
 }

@@ -150,6 +150,21 @@ void GmailDataSource::cancelRunningPersonnalization() {
     if (!fetch->session->isOperationQueueRunning()) fetch->endIfCancelled();
 }
 
+void GmailDataSource::endSession() {
+    cancelRunningPersonnalization();
+    std::shared_ptr<IMAPSession> session;
+    std::shared_ptr<Fetch> fetch;
+    {
+        std::lock_guard lock(mutex_);
+        session.swap(imapSession_);
+        fetch.swap(current_);
+        imapCheckOp_.reset();
+        imapMessagesFetchOp_.reset();
+    }
+    // Dropped here, outside the lock: the last reference waits for the
+    // session's thread to end.
+}
+
 std::shared_ptr<GmailDataSource::Fetch> GmailDataSource::makeFetch(Success success,
                                                                    Failure failure) {
     auto fetch = std::make_shared<Fetch>();

@@ -55,6 +55,10 @@ public:
     void cancelRunningPersonnalization();
     void cancelFetch() override { cancelRunningPersonnalization(); }
     bool isRunningPersonalization() const;
+    // The program is on its way out: what runs is cancelled and the source
+    // lets go of its session, so that the connection closes and the
+    // session's thread ends now, before the libraries it uses clean up.
+    void endSession();
 
     // One mail's text as the fetch takes it; empty when it yields none.
     static std::string textOfMessage(std::string_view data);

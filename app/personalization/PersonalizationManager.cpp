@@ -69,6 +69,11 @@ void PersonalizationManager::setDictionaryManager(VNDictionaryManager* manager) 
     dictionaryManager_ = manager;
 }
 
+VNDictionaryManager* PersonalizationManager::dictionaryManager() const {
+    std::lock_guard lock(mutex_);
+    return dictionaryManager_;
+}
+
 Dictionary PersonalizationManager::dataSources() const {
     std::lock_guard lock(mutex_);
     return dataSources_;

@@ -61,6 +61,7 @@ public:
     // The word lists the imports go to: the app delegate's one manager
     // (not owned; set at launch). Without one every import fails.
     void setDictionaryManager(VNDictionaryManager* manager);
+    VNDictionaryManager* dictionaryManager() const;
 
     std::shared_ptr<FacebookDataSource> facebookDataSource() const { return facebookDataSource_; }
     std::shared_ptr<TwitterDataSource> twitterDataSource() const { return twitterDataSource_; }

@@ -1,5 +1,6 @@
 #include "PersonalizationSettings.h"
 
+#include <FormEncoding.h>
 #include <LoopbackRedirect.h>
 
 #include <Log.h>
@@ -69,6 +70,17 @@ PersonalizationSettings::load(const std::filesystem::path& file, Error* error) {
     }
     seconds("GmailIMAPTimeoutSeconds", s.gmailIMAPTimeout);
     text("GmailAuthorizationURL", s.gmailAuthorizationURL);
+    if (const Value* parameters = root->find("GmailAuthorizationParameters")) {
+        const Dictionary* fields = parameters->dictionary();
+        if (!fields) wrongKey = "GmailAuthorizationParameters";
+        for (const auto& [name, value] : fields ? *fields : Dictionary{}) {
+            if (!value.string()) {
+                wrongKey = "GmailAuthorizationParameters";
+                break;
+            }
+            s.gmailAuthorizationParameters.emplace_back(name, *value.string());
+        }
+    }
     text("GmailTokenURL", s.gmailTokenURL);
     text("GmailUserInfoURL", s.gmailUserInfoURL);
     text("GmailRevocationURL", s.gmailRevocationURL);
@@ -123,7 +135,7 @@ template <class Configuration> Configuration browserSignIn(const Personalization
 
 net::OAuth2Configuration PersonalizationSettings::gmailSignIn() const {
     auto c = browserSignIn<net::OAuth2Configuration>(*this);
-    c.authorizationURL = gmailAuthorizationURL;
+    c.authorizationURL = net::appendQuery(gmailAuthorizationURL, gmailAuthorizationParameters);
     c.tokenURL = gmailTokenURL;
     c.userInfoURL = gmailUserInfoURL;
     c.revocationURL = gmailRevocationURL;

@@ -6,6 +6,7 @@
 // replaces with its own and tests write themselves. Secrets are never
 // logged.
 
+#include <FormEncoding.h>
 #include <OAuth1SignIn.h>
 #include <OAuth2.h>
 
@@ -50,6 +51,9 @@ struct PersonalizationSettings {
     std::uint16_t gmailIMAPPort = 993;
     std::chrono::seconds gmailIMAPTimeout{30};
     std::string gmailAuthorizationURL;
+    // Further parameters of the authorization request, sent as given (the
+    // real service hands out refresh tokens only when asked for offline use).
+    net::FormFields gmailAuthorizationParameters;
     std::string gmailTokenURL;
     std::string gmailUserInfoURL;
     std::string gmailRevocationURL;

@@ -151,19 +151,26 @@ CGRect UIApplication::statusBarFrame() const {
 
 UIBackgroundTaskIdentifier UIApplication::beginBackgroundTaskWithExpirationHandler(
     std::function<void()> handler) {
-    const UIBackgroundTaskIdentifier identifier = ++lastTask_;
-    tasks_.emplace(identifier, Task{std::move(handler), false});
+    const UIBackgroundTaskIdentifier identifier = BackgroundTasks::shared().begin("application");
+    {
+        std::lock_guard lock(tasksMutex_);
+        tasks_.emplace(identifier, Task{std::move(handler), false});
+    }
     // A task begun once the time is up expires at once (on the run loop).
     if (state_ == UIApplicationState::Background) scheduleExpiry();
     return identifier;
 }
 
 void UIApplication::endBackgroundTask(UIBackgroundTaskIdentifier identifier) {
-    tasks_.erase(identifier);
+    {
+        std::lock_guard lock(tasksMutex_);
+        tasks_.erase(identifier);
+    }
+    BackgroundTasks::shared().end(identifier);
 }
 
 bool UIApplication::isBackgroundTaskOpen(UIBackgroundTaskIdentifier identifier) const {
-    return tasks_.contains(identifier);
+    return BackgroundTasks::shared().isOpen(identifier);
 }
 
 double UIApplication::backgroundTimeRemaining() const {
@@ -182,15 +189,37 @@ void UIApplication::scheduleExpiry() {
 
 void UIApplication::expireTasks() {
     if (state_ != UIApplicationState::Background) return;
-    // Handlers end their tasks (and may begin others): work on a list.
+    runExpirationHandlers();
+}
+
+void UIApplication::expireBackgroundTasks() {
+    runExpirationHandlers();
+}
+
+void UIApplication::runExpirationHandlers() {
+    // Handlers end their tasks (and may begin others): work on a list, and
+    // never call one under the lock.
     std::vector<UIBackgroundTaskIdentifier> due;
-    for (auto& [identifier, task] : tasks_)
-        if (!task.expired) due.push_back(identifier);
+    {
+        std::lock_guard lock(tasksMutex_);
+        for (auto it = tasks_.begin(); it != tasks_.end();) {
+            if (!BackgroundTasks::shared().isOpen(it->first)) {
+                it = tasks_.erase(it); // ended without us
+                continue;
+            }
+            if (!it->second.expired) due.push_back(it->first);
+            ++it;
+        }
+    }
     for (UIBackgroundTaskIdentifier identifier : due) {
-        auto it = tasks_.find(identifier);
-        if (it == tasks_.end() || it->second.expired) continue;
-        it->second.expired = true;
-        std::function<void()> handler = it->second.expirationHandler;
+        std::function<void()> handler;
+        {
+            std::lock_guard lock(tasksMutex_);
+            auto it = tasks_.find(identifier);
+            if (it == tasks_.end() || it->second.expired) continue;
+            it->second.expired = true;
+            handler = it->second.expirationHandler;
+        }
         if (handler) handler();
     }
 }

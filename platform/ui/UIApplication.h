@@ -12,6 +12,7 @@
 #include "UIURLOpener.h"
 #include "UIWindow.h"
 
+#include <BackgroundTasks.h>
 #include <RunLoop.h>
 #include <Value.h>
 #include <VNGeometry.h>
@@ -21,6 +22,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -43,8 +45,11 @@ enum class UIApplicationState : int { Active = 0, Inactive = 1, Background = 2 }
 enum class UIStatusBarStyle : int { Default = 0, LightContent = 1 };
 enum class UIStatusBarAnimation : int { None = 0, Fade = 1, Slide = 2 };
 
-using UIBackgroundTaskIdentifier = std::uint64_t;
-inline constexpr UIBackgroundTaskIdentifier UIBackgroundTaskInvalid = 0;
+// The app's background tasks are the process's (BackgroundTasks.h): one
+// numbering, and one set of open tasks that the program waits for on its
+// way out, whichever of the two began them.
+using UIBackgroundTaskIdentifier = BackgroundTaskIdentifier;
+inline constexpr UIBackgroundTaskIdentifier UIBackgroundTaskInvalid = kInvalidBackgroundTask;
 
 inline constexpr double UIApplicationBackgroundFetchIntervalMinimum = 0;
 inline constexpr double UIApplicationBackgroundFetchIntervalNever =
@@ -132,9 +137,10 @@ public:
     void setMinimumBackgroundFetchInterval(double seconds) { fetchInterval_ = seconds; }
 
     // --- Background tasks ---------------------------------------------------------
-    // Identifiers are never reused. A task still open kBackgroundTimeAllowed
-    // seconds after the app went to the background expires: its handler runs
-    // on the run loop (once), and the task is expected to end itself there.
+    // Tasks of BackgroundTasks::shared(). Identifiers are never reused. A task
+    // still open kBackgroundTimeAllowed seconds after the app went to the
+    // background expires: its handler runs on the run loop (once), and the
+    // task is expected to end itself there. Ending may happen on any thread.
     UIBackgroundTaskIdentifier beginBackgroundTaskWithExpirationHandler(
         std::function<void()> handler);
     // Ending an unknown or ended task does nothing.
@@ -142,6 +148,10 @@ public:
     bool isBackgroundTaskOpen(UIBackgroundTaskIdentifier identifier) const;
     // Seconds left in the background; unlimited while in the foreground.
     double backgroundTimeRemaining() const;
+    // Time is up at once for every open task that has an expiration handler:
+    // the handlers run now, on the calling (main) thread. The program does
+    // this as it quits, before it waits for the tasks still open.
+    void expireBackgroundTasks();
 
     // --- Addresses outside the app -------------------------------------------------
     // YES for the schemes some program here serves: http, https, mailto and
@@ -164,6 +174,7 @@ private:
     void becomeActive();
     void scheduleExpiry();
     void expireTasks();
+    void runExpirationHandlers();
 
     std::shared_ptr<UIApplicationDelegate> delegate_;
     UIApplicationState state_ = UIApplicationState::Inactive;
@@ -174,12 +185,15 @@ private:
     UIWindow* keyWindow_ = nullptr;
     std::shared_ptr<UIURLOpener> urlOpener_ = makeDefaultURLOpener(false);
 
+    // The expiration handlers of the tasks begun here; a task ended
+    // elsewhere (through BackgroundTasks) leaves its entry behind until the
+    // next look.
     struct Task {
         std::function<void()> expirationHandler;
         bool expired = false;
     };
+    mutable std::mutex tasksMutex_;
     std::map<UIBackgroundTaskIdentifier, Task> tasks_;
-    UIBackgroundTaskIdentifier lastTask_ = UIBackgroundTaskInvalid;
     // While in the background: when the tasks expire.
     std::optional<Clock::TimePoint> backgroundDeadline_;
     RunLoop::TaskHandle expiry_;
