@@ -9,6 +9,7 @@
 #include <ExtensionPointKeyboardViewController.h>
 #include <Paths.h>
 #include <RunLoop.h>
+#include <SystemKeyboards.h>
 #include <UIDevice.h>
 #include <UIScreen.h>
 #include <UITouchScript.h>
@@ -27,6 +28,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vantle-keyboard [--screen WxH] [--pad]\n"
+    "       vantle-keyboard --add\n"
     "       vantle-keyboard --headless --touches FILE [--png OUT] [--screen WxH] [--pad]\n"
     "       vantle-keyboard --print-keys [--screen WxH] [--pad]\n"
     "  (default)       a window: the notes field above the keyboard; the left mouse\n"
@@ -36,6 +38,8 @@ constexpr const char* kUsage =
     "  --touches FILE  the script: \"<seconds> <finger> down|move|up|cancel <x> <y>\"\n"
     "                  a line, points in the keyboard's (input view's) coordinates\n"
     "  --png OUT       also write the screen as a PNG picture\n"
+    "  --add           add the keyboard to the system's keyboards (as the user does\n"
+    "                  in the system settings) and exit\n"
     "  --print-keys    print the current page's keys, \"label x y width height\" a\n"
     "                  line in the keyboard's coordinates, and exit\n"
     "  --screen WxH    the screen in points (default 375x667; wider than tall is\n"
@@ -45,6 +49,7 @@ constexpr const char* kUsage =
 constexpr double kSettleSeconds = 2;
 
 struct Options {
+    bool add = false;
     bool headless = false;
     bool printKeys = false;
     bool pad = false;
@@ -84,7 +89,9 @@ Options parseOptions(int argc, char** argv) {
             if (i + 1 >= argc) usageError(arg + " needs a value");
             return argv[++i];
         };
-        if (arg == "--headless")
+        if (arg == "--add")
+            o.add = true;
+        else if (arg == "--headless")
             o.headless = true;
         else if (arg == "--print-keys")
             o.printKeys = true;
@@ -104,6 +111,7 @@ Options parseOptions(int argc, char** argv) {
         } else
             usageError("unknown option " + arg);
     }
+    if (o.add && argc != 2) usageError("--add takes no other option");
     if (o.printKeys && (o.headless || o.touches || o.png))
         usageError("--print-keys takes no script and writes no picture");
     if ((o.touches || o.png) && !o.headless)
@@ -159,6 +167,15 @@ int runWindow(vantle::KeyboardHost& host, const Options& o) {
 
 int main(int argc, char** argv) {
     const Options o = parseOptions(argc, argv);
+    if (o.add) {
+        if (vantle::MaybeError failed = vantle::addSystemKeyboard(vantle::VANTLE_EXTENSION_BUNDLE_ID)) {
+            std::cerr << "vantle-keyboard: cannot add the keyboard: " << failed->description << "\n";
+            return 1;
+        }
+        std::cout << "added " << vantle::VANTLE_EXTENSION_BUNDLE_ID << " to the system's keyboards"
+                  << std::endl;
+        return 0;
+    }
 
     // The script is checked whole before anything starts.
     std::optional<vantle::UITouchScript> script;
