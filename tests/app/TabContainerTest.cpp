@@ -29,9 +29,12 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         focusLog = &focus;
-        UIStoryboard::registerClass("VNViewController", [] { return std::make_shared<FocusPage<VNViewController>>(); });
-        UIStoryboard::registerClass("VNTableViewController",
-                                    [] { return std::make_shared<FocusPage<VNTableViewController>>(); });
+        // Every page, placeholder or the page's own class, as one that says so.
+        for (const char* plain : {"VNViewController", "AppearanceViewController"})
+            UIStoryboard::registerClass(plain, [] { return std::make_shared<FocusPage<VNViewController>>(); });
+        for (const char* table : {"VNTableViewController", "SettingsViewController"})
+            UIStoryboard::registerClass(table,
+                                        [] { return std::make_shared<FocusPage<VNTableViewController>>(); });
     }
     void TearDown() override {
         focusLog = nullptr;
