@@ -173,7 +173,11 @@ void UINavigationBar::layoutSubviews() {
 // --- The controller ------------------------------------------------------------------------
 
 UINavigationController::UINavigationController()
-    : popGesture_(std::make_shared<UIGestureRecognizer>()) {}
+    : popGesture_(std::make_shared<UIGestureRecognizer>()) {
+    // The edge swipe never recognizes here; holding back the end of every
+    // touch for it would keep each control in the stack from seeing a tap.
+    popGesture_->setDelaysTouchesEnded(false);
+}
 
 UINavigationController::UINavigationController(std::shared_ptr<UIViewController> rootViewController)
     : UINavigationController() {
