@@ -279,7 +279,7 @@ TEST_F(AppearanceTest, AStoredSizeOfNoKnownNameRaisesInvalidKeyboardSizeNamingTh
             raisesNamed([&] {
                 appearance().settingsChanged(
                     Notification{VANTLE_SETTINGS_DidChangeNotification,
-                                 Value(Dictionary{{VANTLE_SETTINGS_KEYBOARD_SIZE, *c.size}})});
+                                 Value(Dictionary{{VANTLE_SETTINGS_KEYBOARD_SIZE, *c.size}}), Value(), nullptr});
             });
     }
 }
