@@ -158,5 +158,23 @@ TEST(TutorialOverlayTest, TheLabelsAndTheGradientFollowTheOverlaysSize) {
     expectPlaces(667, 375, 0.9);
 }
 
+// The bundled script walks a new user through every set-up screen and
+// pictures each.
+TEST(SetupScreensScriptTest, PicturesEachScreenInTheOrderANewUserMeetsThem) {
+    TempDir home;
+    const AppRun run = runApp(home, readFile(VANTLE_SETUP_SCREENS_SCRIPT));
+    ASSERT_EQ(run.status, 0) << (run.lines.empty() ? "" : run.lines.back());
+    const char* presented[] = {"\"presented\":\"SettingsTutorialViewController\"",
+                               "\"presented\":\"EnableTutorialViewController\"", "\"selectedIndex\":1",
+                               "\"selectedIndex\":1", "\"selectedIndex\":3"};
+    ASSERT_EQ(run.states.size(), std::size(presented));
+    for (std::size_t i = 0; i < run.states.size(); ++i)
+        EXPECT_NE(run.states[i].find(presented[i]), std::string::npos) << run.states[i];
+    EXPECT_NE(run.states[3].find("Teal,"), std::string::npos) << "the chosen theme";
+    for (const char* picture : {"setup-1-install-tutorial", "setup-2-enable-tutorial", "setup-3-appearance",
+                                "setup-4-appearance-chosen", "setup-5-settings"})
+        EXPECT_TRUE(std::filesystem::exists(home / "pictures" / (std::string(picture) + ".png"))) << picture;
+}
+
 } // namespace
 } // namespace vantle::test
