@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "InformationScreens.h"
 #include "PersonalizationScript.h"
+#include "SetupScreens.h"
 #include "VNTabBar.h"
 #include "VNTabBarViewController.h"
 #include "VantleAppHost.h"
@@ -57,6 +58,7 @@ void registerAppClasses() {
     registerInformationScreens();
     registerPersonalizationClasses();
     registerPersonalizationScript();
+    registerSetupScreens();
 }
 
 } // namespace vantle

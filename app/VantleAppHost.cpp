@@ -10,7 +10,6 @@
 #include <UINavigationController.h>
 #include <UISeconds.h>
 #include <UIStoryboard.h>
-#include <UserDefaults.h>
 #include <VantleExtensionSetupStatus.h>
 #include <VantleProcess.h>
 #include <ViewRenderer.h>
@@ -18,6 +17,7 @@
 
 #include <BackgroundTasks.h>
 #include <InputModes.h>
+#include <SystemKeyboards.h>
 
 #include <algorithm>
 #include <chrono>
@@ -116,17 +116,7 @@ void VantleAppHost::addStateField(std::string name, std::function<Value()> field
 // --- The system's side -------------------------------------------------------------------
 
 MaybeError VantleAppHost::addKeyboardToSettings() {
-    UserDefaults global(UserDefaults::globalDomainFile());
-    return global.update([](Dictionary& values) {
-        Array keyboards;
-        if (auto it = values.find(VANTLE_SYSTEM_KEYBOARDS_KEY); it != values.end() && it->second.isArray())
-            keyboards = *it->second.array();
-        const Value identifier(VANTLE_EXTENSION_BUNDLE_ID);
-        if (std::find(keyboards.begin(), keyboards.end(), identifier) != keyboards.end()) return false;
-        keyboards.push_back(identifier);
-        values[VANTLE_SYSTEM_KEYBOARDS_KEY] = keyboards;
-        return true;
-    });
+    return addSystemKeyboard(VANTLE_EXTENSION_BUNDLE_ID);
 }
 
 void VantleAppHost::setInputMode(const std::string& identifier) {

@@ -1,7 +1,10 @@
 // vantle-app: the containing app, in a window of a phone's size or, with
-// --headless, playing a script on a virtual clock (AppScript.h).
+// --headless, playing a script on a virtual clock (AppScript.h), or on the
+// system's clock with --real-clock when another process answers it. Its
+// text fields are offered to the keyboard serving text input, if any.
 
 #include "AppClasses.h"
+#include "AppFieldHost.h"
 #include "VantleAppHost.h"
 
 #include <Clock.h>
@@ -24,7 +27,9 @@ namespace {
 
 int usage(std::ostream& out, int status) {
     out << "usage: vantle-app                                    the app in a window\n"
-           "       vantle-app --headless --script FILE --png DIR  the app driven by a script\n"
+           "       vantle-app --headless --script FILE --png DIR [--real-clock]\n"
+           "                                                     the app driven by a script, on a\n"
+           "                                                     virtual clock or the system's\n"
            "       --bundle DIR                                  the app's bundle from DIR (its own\n"
            "                                                     settings files, for a deployment or a test)\n";
     return status;
@@ -35,6 +40,7 @@ int usage(std::ostream& out, int status) {
 int main(int argc, char** argv) {
     using namespace vantle;
     bool headless = false;
+    bool realClock = false;
     std::optional<std::string> scriptFile, pictureFolder, bundleFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -44,6 +50,8 @@ int main(int argc, char** argv) {
         };
         if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--real-clock") {
+            realClock = true;
         } else if (arg == "--script") {
             scriptFile = value();
             if (!scriptFile) return usage(std::cerr, 2);
@@ -61,7 +69,7 @@ int main(int argc, char** argv) {
         }
     }
     if (headless != (scriptFile.has_value() && pictureFolder.has_value()) ||
-        (!headless && (scriptFile || pictureFolder)))
+        (!headless && (scriptFile || pictureFolder || realClock)))
         return usage(std::cerr, 2);
 
     Bundle::setMainIdentifier(VANTLE_CONTAINER_BUNDLE_ID);
@@ -87,14 +95,16 @@ int main(int argc, char** argv) {
             std::cerr << error.description << std::endl;
             return 1;
         }
-        // Time passes only as the script says.
-        Clock::setCurrent(std::make_shared<VirtualClock>(Clock::system()->wallNow()));
+        // Time passes only as the script says, unless another process takes
+        // part and time must pass for it too.
+        if (!realClock) Clock::setCurrent(std::make_shared<VirtualClock>(Clock::system()->wallNow()));
     }
     // Links leave the app through the configured command; a run without a
     // desktop only logs them unless one was configured.
     UIApplication::sharedApplication().setURLOpener(makeDefaultURLOpener(headless));
     // What the system does as the app's classes load.
     VantleExtensionSetupStatus::load();
+    AppFieldHost::shared().start();
     VantleAppHost host;
     int status = 1;
     try {
@@ -102,6 +112,7 @@ int main(int argc, char** argv) {
     } catch (const NamedException& e) {
         std::cerr << "vantle-app: " << e.name() << ": " << e.reason() << std::endl;
     }
+    AppFieldHost::shared().stop();
     // The mail session's thread ends before the program does: left to the
     // shared manager's destruction, it would outlive the TLS library's own
     // clean-up at exit.

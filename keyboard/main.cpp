@@ -12,6 +12,7 @@
 #include <ExtensionPointKeyboardViewController.h>
 #include <Paths.h>
 #include <RunLoop.h>
+#include <SystemKeyboards.h>
 #include <UIDevice.h>
 #include <UIScreen.h>
 #include <UISeconds.h>
@@ -31,6 +32,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vantle-keyboard [--screen WxH] [--pad]\n"
+    "       vantle-keyboard --add\n"
     "       vantle-keyboard --headless --touches FILE [--png OUT] [--screen WxH] [--pad]\n"
     "       vantle-keyboard --print-keys [--screen WxH] [--pad]\n"
     "       vantle-keyboard --serve [--headless --touches FILE [--png OUT]] [--screen WxH] [--pad]\n"
@@ -41,6 +43,8 @@ constexpr const char* kUsage =
     "  --touches FILE  the script: \"<seconds> <finger> down|move|up|cancel <x> <y>\"\n"
     "                  a line, points in the keyboard's (input view's) coordinates\n"
     "  --png OUT       also write the screen as a PNG picture\n"
+    "  --add           add the keyboard to the system's keyboards (as the user does\n"
+    "                  in the system settings) and exit\n"
     "  --print-keys    print the current page's keys, \"label x y width height\" a\n"
     "                  line in the keyboard's coordinates, and exit\n"
     "  --serve         be the keyboard of fields of other programs: print \"serving\n"
@@ -55,6 +59,7 @@ constexpr const char* kUsage =
 constexpr double kSettleSeconds = 2;
 
 struct Options {
+    bool add = false;
     bool serve = false;
     bool headless = false;
     bool printKeys = false;
@@ -95,7 +100,9 @@ Options parseOptions(int argc, char** argv) {
             if (i + 1 >= argc) usageError(arg + " needs a value");
             return argv[++i];
         };
-        if (arg == "--headless")
+        if (arg == "--add")
+            o.add = true;
+        else if (arg == "--headless")
             o.headless = true;
         else if (arg == "--serve")
             o.serve = true;
@@ -117,6 +124,7 @@ Options parseOptions(int argc, char** argv) {
         } else
             usageError("unknown option " + arg);
     }
+    if (o.add && argc != 2) usageError("--add takes no other option");
     if (o.printKeys && (o.headless || o.touches || o.png))
         usageError("--print-keys takes no script and writes no picture");
     if (o.printKeys && o.serve) usageError("--print-keys and --serve go apart");
@@ -249,6 +257,15 @@ int runWindow(vantle::KeyboardHost& host, const Options& o) {
 
 int main(int argc, char** argv) {
     const Options o = parseOptions(argc, argv);
+    if (o.add) {
+        if (vantle::MaybeError failed = vantle::addSystemKeyboard(vantle::VANTLE_EXTENSION_BUNDLE_ID)) {
+            std::cerr << "vantle-keyboard: cannot add the keyboard: " << failed->description << "\n";
+            return 1;
+        }
+        std::cout << "added " << vantle::VANTLE_EXTENSION_BUNDLE_ID << " to the system's keyboards"
+                  << std::endl;
+        return 0;
+    }
 
     // The script is checked whole before anything starts.
     std::optional<vantle::UITouchScript> script;

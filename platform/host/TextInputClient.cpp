@@ -110,8 +110,9 @@ void TextInputClient::blur() {
         send(textinput::Message::of(textinput::Message::Type::Blur, field_));
     document_->setInputDelegate(nullptr);
     document_ = nullptr;
+    // The keyboard stays the current one: a field that resigns lowers it
+    // without leaving it.
     focusSent_ = released_ = served_ = false;
-    clearInputMode();
 }
 
 void TextInputClient::sendFocus() {
@@ -129,7 +130,7 @@ bool TextInputClient::sharing() {
     // A field that turned secure leaves the keyboard before any of its
     // text goes out.
     send(textinput::Message::of(textinput::Message::Type::Blur, field_));
-    release();
+    release(false);
     return false;
 }
 
@@ -197,9 +198,11 @@ void TextInputClient::handle(const textinput::Message& m) {
         else
             proxy.adjustTextPositionByCharacterOffset(m.offset);
         applied_ = m.seq;
+        const bool changed = document_->hasPendingNotices();
         // An edit that changed nothing brings no notices; the keyboard still
         // needs to hear that it was applied.
-        if (!document_->hasPendingNotices()) sendState();
+        if (!changed) sendState();
+        if (changed && delegate_) delegate_->textInputDidEdit();
         return;
     }
     if (!isCurrent(m.field)) return;
@@ -211,8 +214,11 @@ void TextInputClient::handle(const textinput::Message& m) {
         if (delegate_) delegate_->textInputWasServed(m.text);
         break;
     case Type::Blur:
+        // Another field took the keyboard: it is still the current one.
+        release(false);
+        break;
     case Type::NextInputMode:
-        release();
+        release(true);
         break;
     default:
         // The host's own messages mean nothing coming from a keyboard.
@@ -220,10 +226,10 @@ void TextInputClient::handle(const textinput::Message& m) {
     }
 }
 
-void TextInputClient::release() {
+void TextInputClient::release(bool keyboardLeft) {
     released_ = true;
     served_ = false;
-    clearInputMode();
+    if (keyboardLeft) clearInputMode();
     if (delegate_) delegate_->textInputWasReleased();
 }
 

@@ -7,9 +7,11 @@
 // new state between the will and the did notices. A secure field is never
 // sent.
 //
-// While the keyboard serves the focused field, the process's current input
-// mode is the keyboard's identifier; it is cleared when the field loses the
-// keyboard or the keyboard goes.
+// The process's current input mode becomes the keyboard's identifier when
+// the keyboard takes a field of this process, and is cleared when that
+// keyboard goes: it closes the connection or moves on to the next input
+// mode. A field that resigns, or a field elsewhere taking the keyboard,
+// leaves it the current keyboard, as the system's input mode stays.
 //
 // Every call and callback happens on the run loop's thread; the socket's
 // reader thread only posts to it.
@@ -41,6 +43,9 @@ public:
     virtual void textInputWasReleased() {}
     // The keyboard closed the connection (or it failed).
     virtual void textInputDidDisconnect() {}
+    // The keyboard changed the focused document (an insert, a deletion or a
+    // move of the insertion point), before the document's notices go out.
+    virtual void textInputDidEdit() {}
 };
 
 class TextInputClient final : private TextInputDelegate {
@@ -81,7 +86,7 @@ private:
     // field that turned secure leaves the keyboard instead.
     bool sharing();
     bool isCurrent(std::int64_t field) const;
-    void release();
+    void release(bool keyboardLeft);
     void closeConnection();
     void clearInputMode();
 

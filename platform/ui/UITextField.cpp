@@ -25,6 +25,8 @@ void UITextField::setText(std::string text) {
     if (text_ == text) return;
     text_ = std::move(text);
     setNeedsDisplay();
+    NotificationCenter::defaultCenter().post(
+        Notification{kTextFieldTextWasSetNotification, Value(), Value(), this});
 }
 
 void UITextField::setPlaceholder(std::string placeholder) {

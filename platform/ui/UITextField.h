@@ -27,6 +27,10 @@ inline constexpr const char* UITextFieldTextDidChangeNotification =
     "UITextFieldTextDidChangeNotification";
 inline constexpr const char* UITextFieldTextDidEndEditingNotification =
     "UITextFieldTextDidEndEditingNotification";
+// Posted when code changes a field's text. The app hears nothing of such a
+// change, as on the platform; this is for the system's text input, which
+// shows the keyboard every change of the field it serves.
+inline constexpr const char* kTextFieldTextWasSetNotification = "VantleTextFieldTextWasSetNotification";
 
 enum class UITextBorderStyle { None, Line, Bezel, RoundedRect };
 

@@ -178,8 +178,10 @@ void UIViewController::finishDismissal(std::function<void()> completion) {
     UIViewController* presenter = presenting_;
     presenting_ = nullptr;
     if (presenter) {
-        presenter->endAppearanceTransition();
+        // The presenter is free again before it hears that it appeared: what
+        // it presents from there is shown, not refused.
         presenter->presented_.reset();
+        presenter->endAppearanceTransition();
     }
     if (completion) completion();
 }

@@ -65,6 +65,8 @@ protected:
 };
 
 TEST_F(LaunchTest, LaunchSetsUpEachServiceOnceAndShowsTheTabContainer) {
+    // Set up, so that no tutorial comes over the status bar.
+    keyboardIsSetUp(true, true);
     app().launch("TestAppDelegate");
     settle();
     auto* launched = dynamic_cast<TestAppDelegate*>(AppDelegate::appDelegate());

@@ -29,14 +29,13 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         focusLog = &focus;
-        UIStoryboard::registerClass("VNViewController", [] { return std::make_shared<FocusPage<VNViewController>>(); });
-        UIStoryboard::registerClass("VNTableViewController",
-                                    [] { return std::make_shared<FocusPage<VNTableViewController>>(); });
-        // The pages that have screens of their own, as placeholders.
-        UIStoryboard::registerClass("BadgesViewController",
-                                    [] { return std::make_shared<FocusPage<VNTableViewController>>(); });
-        UIStoryboard::registerClass("MenuViewController",
-                                    [] { return std::make_shared<FocusPage<VNTableViewController>>(); });
+        // Every page, placeholder or the page's own class, as one that says so.
+        for (const char* plain : {"VNViewController", "AppearanceViewController"})
+            UIStoryboard::registerClass(plain, [] { return std::make_shared<FocusPage<VNViewController>>(); });
+        for (const char* table :
+             {"VNTableViewController", "SettingsViewController", "BadgesViewController", "MenuViewController"})
+            UIStoryboard::registerClass(table,
+                                        [] { return std::make_shared<FocusPage<VNTableViewController>>(); });
     }
     void TearDown() override {
         focusLog = nullptr;

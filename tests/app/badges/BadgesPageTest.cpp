@@ -121,6 +121,7 @@ TEST_F(BadgesPageTest, WithoutFullAccessTheOverlayCoversThePageAndTakesItsTouche
 
 TEST_F(BadgesPageTest, CardsShowTheirStateInTheirButtonsAndColours) {
     keyboardReports("SR", 36, 100); // Dash Swiper earned
+    keyboardRunsWithFullAccess();   // no overlay over the cards
     launch();
     showPage();
     struct Case {

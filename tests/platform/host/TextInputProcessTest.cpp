@@ -103,23 +103,27 @@ TEST_F(TextInputProcessTest, AKilledKeyboardsSocketIsReclaimed) {
     EXPECT_FALSE(std::filesystem::exists(socket)) << "a keyboard that ends removes its socket";
 }
 
-TEST_F(TextInputProcessTest, TheHostsInputModeIsTheKeyboardWhileServedAndClearedAfter) {
+TEST_F(TextInputProcessTest, TheHostsInputModeIsTheKeyboardFromServingUntilTheKeyboardGoes) {
     enum class End { HostBlurs, NextInputMode, KeyboardDies };
     const struct {
         const char* name;
         End end;
         std::vector<std::string> steps;
         const char* heard;
+        std::optional<std::string> modeAfter;
     } cases[] = {
-        {"the host blurs the field", End::HostBlurs, {}, nullptr},
+        // A field that resigns lowers the keyboard without leaving it.
+        {"the host blurs the field", End::HostBlurs, {}, nullptr, kStandIn},
         {"the keyboard moves to the next input mode",
          End::NextInputMode,
          {"nextInputMode"},
-         "released"},
-        {"the keyboard goes away", End::KeyboardDies, {}, "disconnected"},
+         "released",
+         std::nullopt},
+        {"the keyboard goes away", End::KeyboardDies, {}, "disconnected", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        setCurrentInputMode(std::nullopt);
         Child standIn(VANTLE_TEXT_INPUT_KEYBOARD, keyboard(c.steps, true));
         ASSERT_TRUE(standIn.waitForLine(loop, serving()));
         HostField field(loop);
@@ -133,7 +137,7 @@ TEST_F(TextInputProcessTest, TheHostsInputModeIsTheKeyboardWhileServedAndCleared
         if (c.heard) {
             ASSERT_TRUE(runUntil(loop, [&] { return field.host.heard(c.heard); }));
         }
-        EXPECT_EQ(currentInputMode(), std::nullopt);
+        EXPECT_EQ(currentInputMode(), c.modeAfter);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <UIApplication.h>
 #include <UIViewController.h>
 
+#include <utility>
+
 namespace vantle::test {
 namespace {
 
@@ -91,6 +93,32 @@ TEST_F(PresentationTest, ASecondPresentationIsRefusedWithAWarning) {
     settle();
     root->presentViewController(second, false);
     EXPECT_EQ(root->presentedViewController(), second.get());
+}
+
+// A presenter that presents its next screen as soon as it appears again.
+class Chaining : public Logged {
+public:
+    using Logged::Logged;
+    void viewDidAppear(bool animated) override {
+        Logged::viewDidAppear(animated);
+        if (next) presentViewController(std::exchange(next, nullptr), false);
+    }
+    std::shared_ptr<UIViewController> next;
+};
+
+TEST_F(PresentationTest, TheNextScreenPresentedAsTheDismissalEndsIsShown) {
+    auto chaining = std::make_shared<Chaining>("chaining", log);
+    window->setRootViewController(chaining);
+    settle();
+    auto first = std::make_shared<Logged>("first", log);
+    auto second = std::make_shared<Logged>("second", log);
+    chaining->presentViewController(first, false);
+    settle();
+    chaining->next = second;
+    first->dismissViewControllerAnimated(true);
+    advance(1);
+    EXPECT_EQ(chaining->presentedViewController(), second.get());
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(PresentationTest, ANewScreenSizeReachesEveryControllerBeforeTheViewsTakeIt) {
