@@ -1,6 +1,7 @@
 #include "AppClasses.h"
 
 #include "AppDelegate.h"
+#include "LanguageScreensHost.h"
 #include "VNTabBar.h"
 #include "VNTabBarViewController.h"
 
@@ -16,6 +17,7 @@ void registerAppClasses() {
     UIStoryboard::registerViewClass("VNTabBar",
                                     [](CGRect frame) { return std::make_shared<VNTabBar>(frame); });
     UIApplication::registerDelegateClass("AppDelegate", [] { return std::make_shared<AppDelegate>(); });
+    registerLanguageScreens();
 }
 
 } // namespace vantle

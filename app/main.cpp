@@ -1,5 +1,7 @@
 // vantle-app: the containing app, in a window of a phone's size or, with
-// --headless, playing a script on a virtual clock (AppScript.h).
+// --headless, playing a script on a virtual clock (AppScript.h); with
+// --real-clock the script's waits take real time, for work that runs on
+// threads of its own (downloads).
 
 #include "AppClasses.h"
 #include "VantleAppHost.h"
@@ -22,7 +24,8 @@ namespace {
 
 int usage(std::ostream& out, int status) {
     out << "usage: vantle-app                                    the app in a window\n"
-           "       vantle-app --headless --script FILE --png DIR  the app driven by a script\n";
+           "       vantle-app --headless --script FILE --png DIR  the app driven by a script\n"
+           "                  [--real-clock]                     its waits in real time\n";
     return status;
 }
 
@@ -31,6 +34,7 @@ int usage(std::ostream& out, int status) {
 int main(int argc, char** argv) {
     using namespace vantle;
     bool headless = false;
+    bool realClock = false;
     std::optional<std::string> scriptFile, pictureFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -40,6 +44,8 @@ int main(int argc, char** argv) {
         };
         if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--real-clock") {
+            realClock = true;
         } else if (arg == "--script") {
             scriptFile = value();
             if (!scriptFile) return usage(std::cerr, 2);
@@ -54,7 +60,7 @@ int main(int argc, char** argv) {
         }
     }
     if (headless != (scriptFile.has_value() && pictureFolder.has_value()) ||
-        (!headless && (scriptFile || pictureFolder)))
+        (!headless && (scriptFile || pictureFolder || realClock)))
         return usage(std::cerr, 2);
 
     Bundle::setMainIdentifier(VANTLE_CONTAINER_BUNDLE_ID);
@@ -75,8 +81,8 @@ int main(int argc, char** argv) {
             std::cerr << error.description << std::endl;
             return 1;
         }
-        // Time passes only as the script says.
-        Clock::setCurrent(std::make_shared<VirtualClock>(Clock::system()->wallNow()));
+        // Time passes only as the script says, unless it is to be real.
+        if (!realClock) Clock::setCurrent(std::make_shared<VirtualClock>(Clock::system()->wallNow()));
     }
     // Links leave the app through the configured command; a run without a
     // desktop only logs them unless one was configured.
