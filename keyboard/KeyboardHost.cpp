@@ -24,36 +24,16 @@ UIView* KeyboardHost::inputView() const {
 }
 
 bool KeyboardHost::present(Error* error) {
-    dismiss();
-    keyboard_ = std::make_shared<ExtensionPointKeyboardViewController>();
-    keyboard_->setTextDocumentProxy(&document_.textDocumentProxy());
-    document_.setInputDelegate(keyboard_.get());
-    NSExtensionContext context;
-    keyboard_->beginRequestWithExtensionContext(context);
-    keyboard_->setTraitCollection(UIScreen::mainScreen().traitCollection());
-    window_->addSubview(keyboard_->view());
-    keyboard_->beginAppearanceTransition(true, false);
-    layout();
-    keyboard_->endAppearanceTransition();
-    layout();
-    VantleEngineManager* engine = keyboard_->vantleEngineManager();
-    if (!engine || !engine->isResourceLoaded()) {
-        if (error)
-            *error = Error{"vantle.keyboard", 1, "No language pack to type with",
-                           "the keyboard found no language pack for its language"};
-        return false;
-    }
-    return true;
+    return presentKeyboard(keyboard_, *window_, document_.textDocumentProxy(), routeNotices(),
+                           [this] { layout(); }, error);
 }
 
 void KeyboardHost::dismiss() {
-    if (!keyboard_) return;
-    keyboard_->beginAppearanceTransition(false, false);
-    keyboard_->endAppearanceTransition();
-    if (keyboard_->isViewLoaded()) keyboard_->view()->removeFromSuperview();
-    document_.setInputDelegate(nullptr);
-    keyboard_->setTextDocumentProxy(nullptr);
-    keyboard_.reset();
+    dismissKeyboard(keyboard_, routeNotices());
+}
+
+NoticeRouting KeyboardHost::routeNotices() {
+    return [this](TextInputDelegate* keyboard) { document_.setInputDelegate(keyboard); };
 }
 
 void KeyboardHost::layout() {

@@ -5,6 +5,7 @@
 // fresh principal controller each time, destroyed after it disappears),
 // and the system's layout of the input view at the bottom of the screen.
 
+#include "KeyboardPresentation.h"
 #include "NotesFieldView.h"
 
 #include <Error.h>
@@ -61,6 +62,8 @@ public:
     RenderedImage render();
 
 private:
+    NoticeRouting routeNotices();
+
     std::shared_ptr<UIWindow> window_;
     HostDocument document_;
     std::shared_ptr<NotesFieldView> notes_;

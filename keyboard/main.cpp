@@ -1,9 +1,12 @@
 // vantle-keyboard: the keyboard extension in a window of its own, typing
 // into a notes field above it, the mouse acting as the finger; or, with
 // --headless, a touch script played on a virtual clock, the field's text
-// printed and the screen written as a picture.
+// printed and the screen written as a picture. With --serve it is the
+// keyboard of whichever field of another process has focus, over the
+// text-input service.
 
 #include "KeyboardHost.h"
+#include "ServedKeyboardHost.h"
 
 #include <Clock.h>
 #include <ExtensionPointKeyboardViewController.h>
@@ -11,6 +14,7 @@
 #include <RunLoop.h>
 #include <UIDevice.h>
 #include <UIScreen.h>
+#include <UISeconds.h>
 #include <UITouchScript.h>
 #include <VantleProcess.h>
 #include <Window.h>
@@ -29,6 +33,7 @@ constexpr const char* kUsage =
     "usage: vantle-keyboard [--screen WxH] [--pad]\n"
     "       vantle-keyboard --headless --touches FILE [--png OUT] [--screen WxH] [--pad]\n"
     "       vantle-keyboard --print-keys [--screen WxH] [--pad]\n"
+    "       vantle-keyboard --serve [--headless --touches FILE [--png OUT]] [--screen WxH] [--pad]\n"
     "  (default)       a window: the notes field above the keyboard; the left mouse\n"
     "                  button is one finger, the right button two\n"
     "  --headless      no window: play the touch script on a virtual clock, let the\n"
@@ -38,6 +43,11 @@ constexpr const char* kUsage =
     "  --png OUT       also write the screen as a PNG picture\n"
     "  --print-keys    print the current page's keys, \"label x y width height\" a\n"
     "                  line in the keyboard's coordinates, and exit\n"
+    "  --serve         be the keyboard of fields of other programs: print \"serving\n"
+    "                  text input at PATH\", then show the keyboard in a window while\n"
+    "                  a field has focus; with --headless, wait for a field, play the\n"
+    "                  script on it in real time, print \"text: <field>\" as the\n"
+    "                  keyboard sees it, disconnect and exit\n"
     "  --screen WxH    the screen in points (default 375x667; wider than tall is\n"
     "                  landscape)\n"
     "  --pad           run as on a pad\n";
@@ -45,6 +55,7 @@ constexpr const char* kUsage =
 constexpr double kSettleSeconds = 2;
 
 struct Options {
+    bool serve = false;
     bool headless = false;
     bool printKeys = false;
     bool pad = false;
@@ -86,6 +97,8 @@ Options parseOptions(int argc, char** argv) {
         };
         if (arg == "--headless")
             o.headless = true;
+        else if (arg == "--serve")
+            o.serve = true;
         else if (arg == "--print-keys")
             o.printKeys = true;
         else if (arg == "--pad")
@@ -106,6 +119,7 @@ Options parseOptions(int argc, char** argv) {
     }
     if (o.printKeys && (o.headless || o.touches || o.png))
         usageError("--print-keys takes no script and writes no picture");
+    if (o.printKeys && o.serve) usageError("--print-keys and --serve go apart");
     if ((o.touches || o.png) && !o.headless)
         usageError("--touches and --png go with --headless");
     if (o.headless && !o.touches) usageError("--headless needs --touches FILE");
@@ -136,6 +150,82 @@ int runHeadless(vantle::KeyboardHost& host, const vantle::UITouchScript& script,
         }
     }
     return 0;
+}
+
+// The served keyboard's field, once the script has played: the keyboard's
+// edits must have reached the host, and its delayed work have run.
+constexpr double kServedSettleSeconds = 0.5;
+constexpr double kServedCatchUpSeconds = 5;
+
+int runServeHeadless(vantle::ServedKeyboardHost& host, const vantle::UITouchScript& script,
+                     const Options& o) {
+    vantle::RunLoop& loop = vantle::RunLoop::main();
+    bool focused = false;
+    vantle::MaybeError failed;
+    host.setFocusHandler([&](const vantle::MaybeError& error) {
+        focused = true;
+        failed = error;
+        loop.stop();
+    });
+    loop.run(); // until a field takes the keyboard
+    host.setFocusHandler(nullptr);
+    if (!focused) return 1;
+    if (failed) {
+        std::cerr << "vantle-keyboard: " << failed->description << " (" << failed->failureReason
+                  << ")\n";
+        return 1;
+    }
+    if (vantle::MaybeError played = host.play(script)) {
+        std::cerr << "vantle-keyboard: " << played->description << "\n";
+        return 1;
+    }
+    loop.runFor(vantle::durationFromSeconds(kServedSettleSeconds));
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(static_cast<int>(kServedCatchUpSeconds * 1000));
+    while (host.proxy() && host.proxy()->isAttached() && host.proxy()->unacknowledgedEdits() > 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        loop.runFor(std::chrono::milliseconds(5));
+    std::cout << "text: " << host.fieldText() << std::endl;
+    int status = 0;
+    if (o.png) {
+        vantle::RenderedImage picture = host.render();
+        if (vantle::MaybeError written = picture.writePNG(*o.png)) {
+            std::cerr << "vantle-keyboard: cannot write " << *o.png << ": "
+                      << written->description << "\n";
+            status = 1;
+        }
+    }
+    host.stop();
+    return status;
+}
+
+int runServeWindow(vantle::ServedKeyboardHost& host, const Options& o) {
+    (void)o;
+    vantle::Error error;
+    std::unique_ptr<vantle::Window> window = vantle::Window::open(
+        {"Vantle keyboard (serving text input)", host.window().bounds().size}, &error);
+    if (!window) {
+        std::cerr << "vantle-keyboard: " << error.description << ": " << error.failureReason
+                  << "\n";
+        return 1;
+    }
+    host.setFocusHandler([](const vantle::MaybeError& failed) {
+        if (failed) std::cerr << "vantle-keyboard: " << failed->description << "\n";
+    });
+    window->showView(host.windowPointer());
+    window->setBeforeDraw([&host] { host.layout(); });
+    window->run();
+    return 0;
+}
+
+int runServe(const Options& o, const std::optional<vantle::UITouchScript>& script) {
+    vantle::ServedKeyboardHost host;
+    if (vantle::MaybeError error = host.start()) {
+        std::cerr << "vantle-keyboard: " << error->description << "\n";
+        return 1;
+    }
+    std::cout << "serving text input at " << host.socketPath().string() << std::endl;
+    return o.headless ? runServeHeadless(host, *script, o) : runServeWindow(host, o);
 }
 
 int runWindow(vantle::KeyboardHost& host, const Options& o) {
@@ -171,8 +261,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    // A recorded script plays on a clock of its own, from now.
-    if (o.headless)
+    // A recorded script plays on a clock of its own, from now; a served
+    // keyboard answers another process and keeps the system's time.
+    if (o.headless && !o.serve)
         vantle::Clock::setCurrent(std::make_shared<vantle::VirtualClock>(std::chrono::system_clock::now()));
 
     vantle::Bundle::setMainIdentifier(vantle::VANTLE_EXTENSION_BUNDLE_ID);
@@ -182,6 +273,7 @@ int main(int argc, char** argv) {
     if (o.pad) vantle::UIDevice::currentDevice().setUserInterfaceIdiom(vantle::UIUserInterfaceIdiom::Pad);
 
     vantle::ExtensionPointKeyboardViewController::load();
+    if (o.serve) return runServe(o, script);
     vantle::KeyboardHost host;
     vantle::Error error;
     if (!host.present(&error)) {

@@ -13,7 +13,9 @@ VNSuggestionViewController::VNSuggestionViewController(std::shared_ptr<VantleThe
       defaultFont_(currentTheme_->fontKeyboardNormal()),
       delegate_(delegate) {}
 
-VNSuggestionViewController::~VNSuggestionViewController() = default;
+VNSuggestionViewController::~VNSuggestionViewController() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 std::shared_ptr<VNSuggestionViewController> VNSuggestionViewController::initWithTheme(
     std::shared_ptr<VantleTheme> theme, int vnKeyboardSize, CGRect kbSize,
@@ -56,6 +58,17 @@ void VNSuggestionViewController::build(int vnKeyboardSize, CGRect kbSize) {
     view->addSubview(scroll);
     myScrollView_ = scroll;
     setView(view);
+    applyTitleAttributes();
+    NotificationCenter::defaultCenter().addObserver(
+        this, VantleThemeDidChangeNotification,
+        [this](const Notification& notification) { themeDidChange(notification); });
+}
+
+void VNSuggestionViewController::themeDidChange(const Notification& notification) {
+    const std::shared_ptr<VantleTheme> theme =
+        VantleTheme::sharedThemeWithString(notification.object.stringValue());
+    fontColour_ = theme->fontColour().colorWithAlphaComponent(0.5);
+    selectedColour_ = theme->selectedFontColour();
     applyTitleAttributes();
 }
 
@@ -147,8 +160,106 @@ void VNSuggestionViewController::displaySuggestionView(bool show) {
     if (show && fadeOutAlpha_ < 1) {
         fadeOutAlpha_ = 1;
         fadeoutRequestCount_ = 0;
-        for (const auto& cell : suggestionSegment_->segmentViews()) cell->setAlpha(1);
+        setCellsAlpha(1);
     }
+}
+
+void VNSuggestionViewController::setCellsAlpha(double alpha) {
+    for (const auto& cell : suggestionSegment_->segmentViews()) cell->setAlpha(alpha);
+}
+
+void VNSuggestionViewController::restoreFullAlpha() {
+    for (const auto& cell : suggestionSegment_->segmentViews()) cell->layer().removeAllAnimations();
+    setCellsAlpha(1);
+    fadeOutAlpha_ = 1;
+    // The cells are whole again: the fade-out steps count from here, or the
+    // earlier ones would make a later step hide the row at once.
+    fadeoutRequestCount_ = 0;
+}
+
+void VNSuggestionViewController::clearSuggestions() {
+    for (int i = 0; i < suggestionSegment_->numberOfSegments(); ++i) suggestionSegment_->setTitle("", i);
+}
+
+void VNSuggestionViewController::showSuggestions(const std::vector<std::string>& suggestions,
+                                                 int selectedIndex) {
+    currentTextFont_ = defaultFont_;
+    if (UIScrollView* scroll = myScrollView()) scroll->setContentOffset(CGPointMake(0, 0));
+    displaySuggestionView(true);
+    if (suggestions.empty()) {
+        clearSuggestions();
+        return;
+    }
+    const std::size_t kept = std::min(suggestions.size(), static_cast<std::size_t>(maxSuggestions_));
+    for (int i = 0; i < maxSuggestions_ && i < suggestionSegment_->numberOfSegments(); ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        const std::string title = at < kept ? suggestions[at] : std::string();
+        const double width = at < kept ? cellWidthForTitle(title, suggestions.size()) : 0;
+        suggestionSegment_->setTitle(title, i);
+        suggestionSegment_->setWidth(width, i);
+        suggestionCellViewWidths_[at] = static_cast<float>(width);
+    }
+    applyTitleAttributes();
+    if (UIScrollView* scroll = myScrollView())
+        scroll->setContentSize(suggestionSegment_->frame().size);
+    suggestionSegment_->setSelectedSegmentIndex(1);
+    isSuggestionVisible_ = true;
+    fadeoutRequestCount_ = 0;
+    fadeOutAlpha_ = 1;
+    suggestions_.assign(suggestions.begin(), suggestions.begin() + static_cast<std::ptrdiff_t>(kept));
+    if (selectedIndex != 1) selectSuggestionWithIndex(selectedIndex, false);
+}
+
+void VNSuggestionViewController::selectSuggestionWithIndex(int index) {
+    selectSuggestionWithIndex(index, !isInLandscape_);
+}
+
+void VNSuggestionViewController::selectSuggestionWithIndex(int index, bool animation) {
+    if (fadeOutAlpha_ != 1) restoreFullAlpha();
+    if (!isSuggestionVisible_) {
+        // Shown again from the words kept; the list then selects the index.
+        const std::vector<std::string> words = suggestions_;
+        showSuggestions(words, index);
+        return;
+    }
+    // A negative index is as far outside the cells as one past the end.
+    if (index < 0 || index >= suggestionSegment_->numberOfSegments() ||
+        suggestionSegment_->titleForSegmentAtIndex(index).empty())
+        return;
+    suggestionSegment_->setSelectedSegmentIndex(index);
+    if (isPunctuation_) return;
+    centreCell(index, animation);
+}
+
+int VNSuggestionViewController::wordCount() const {
+    int count = 0;
+    for (const std::string& word : suggestions_)
+        if (!word.empty()) ++count;
+    return count;
+}
+
+void VNSuggestionViewController::selectAndScrollIntoView(int index) {
+    suggestionSegment_->setSelectedSegmentIndex(index);
+    UIScrollView* scroll = myScrollView();
+    if (!scroll) return;
+    const std::vector<CGRect> frames = suggestionSegment_->segmentFrames();
+    if (index >= static_cast<int>(frames.size())) return;
+    scroll->scrollRectToVisible(
+        suggestionSegment_->convertRect(frames[static_cast<std::size_t>(index)], scroll), true);
+}
+
+void VNSuggestionViewController::selectNextWithSpeed(float speed) {
+    (void)speed;
+    const int count = wordCount();
+    if (count == 0) return;
+    const int selected = std::max(suggestionSegment_->selectedSegmentIndex(), -1);
+    selectAndScrollIntoView((selected + 1) % count);
+}
+
+void VNSuggestionViewController::selectPreviousWithSpeed(float speed) {
+    (void)speed;
+    if (wordCount() == 0) return;
+    selectAndScrollIntoView(std::max(suggestionSegment_->selectedSegmentIndex() - 1, 0));
 }
 
 void VNSuggestionViewController::fadeoutSuggestionsDeffered(bool deferred) {
@@ -170,13 +281,11 @@ void VNSuggestionViewController::fadeoutSuggestionsDeffered(bool deferred) {
     std::weak_ptr<UIViewController> self = weak_from_this();
     UIView::animateWithDuration(
         duration, 0, UIViewAnimationOptionCurveLinear,
-        [&] {
-            for (const auto& cell : suggestionSegment_->segmentViews()) cell->setAlpha(alpha);
-        },
+        [&] { setCellsAlpha(alpha); },
         [self](bool) {
             auto strip = std::static_pointer_cast<VNSuggestionViewController>(self.lock());
             if (!strip || strip->fadeOutAlpha_ != 0) return;
-            for (const auto& cell : strip->suggestionSegment_->segmentViews()) cell->setAlpha(1);
+            strip->setCellsAlpha(1);
             strip->suggestionSegment_->setHidden(true);
             strip->isSuggestionVisible_ = false;
             strip->fadeOutAlpha_ = 1;

@@ -9,6 +9,7 @@
 #include "VNSuggestionViewDelegate.h"
 #include "VantleTheme.h"
 
+#include <NotificationCenter.h>
 #include <UIColor.h>
 #include <UIFont.h>
 #include <UIScrollView.h>
@@ -58,6 +59,20 @@ public:
 
     // New keyboard size or rectangle: the font and frames follow.
     void respondToSizeChange(int vnKeyboardSize, CGRect kbSize);
+    // Shows the first nine words, cell 1 selected and then the index
+    // given; an empty list only clears the titles.
+    void showSuggestions(const std::vector<std::string>& suggestions, int selectedIndex);
+    void clearSuggestions();
+    // Animated unless in landscape.
+    void selectSuggestionWithIndex(int index);
+    // Selects a cell with a title and centres it in the strip; an index
+    // outside the cells, or of an empty one, selects nothing.
+    void selectSuggestionWithIndex(int index, bool animation);
+    // One cell on (wrapping from the last word to the first) or back
+    // (stopping at the first), scrolled into view; nothing without words.
+    // The speed is not used.
+    void selectNextWithSpeed(float speed);
+    void selectPreviousWithSpeed(float speed);
     // Shows (portrait only) or hides the row.
     void displaySuggestionView(bool show);
     // One step of fading the cells out after typing; NO hides the row at once.
@@ -78,6 +93,12 @@ private:
     // Scrolls the selected cell to the strip's centre.
     void centreCell(int index, bool animated);
     bool askLandscape() const;
+    void themeDidChange(const Notification& notification);
+    void setCellsAlpha(double alpha);
+    void restoreFullAlpha();
+    // The words kept (the titles shown), without the empty cells.
+    int wordCount() const;
+    void selectAndScrollIntoView(int index);
 
     int maxSuggestions_ = kMaxSuggestions;
     std::vector<float> suggestionCellViewWidths_;

@@ -8,6 +8,20 @@ VantleBaseView::VantleBaseView(CGRect frame, const std::vector<UIColor>& backgro
     layer().insertSublayer(gradient_, 0);
     setBackgroundColours(backgroundColours);
     followBounds();
+    NotificationCenter::defaultCenter().addObserver(
+        this, VantleThemeDidChangeNotification,
+        [this](const Notification& notification) { themeDidChange(notification); });
+}
+
+VantleBaseView::~VantleBaseView() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void VantleBaseView::themeDidChange(const Notification& notification) {
+    const std::shared_ptr<VantleTheme> theme =
+        VantleTheme::sharedThemeWithString(notification.object.stringValue());
+    animateWithDuration(kThemeChangeSeconds,
+                        [&] { setBackgroundColours(theme->backgroundColorArray()); });
 }
 
 void VantleBaseView::setBackgroundColours(const std::vector<UIColor>& colours) {

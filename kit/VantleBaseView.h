@@ -1,10 +1,12 @@
 #pragma once
 // The keyboard's background: a vertical gradient through the theme's
-// background colours, under everything else, the size of the view.
+// background colours, under everything else, the size of the view. It
+// follows theme changes, fading to the new colours.
 
 #include "VantleTheme.h"
 
 #include <CAGradientLayer.h>
+#include <NotificationCenter.h>
 #include <UIView.h>
 
 #include <memory>
@@ -14,7 +16,10 @@ namespace vantle {
 
 class VantleBaseView : public UIView {
 public:
+    static constexpr double kThemeChangeSeconds = 0.5;
+
     VantleBaseView(CGRect frame, const std::vector<UIColor>& backgroundColours);
+    ~VantleBaseView() override;
 
     CAGradientLayer& gradientLayer() const { return *gradient_; }
     // One colour fills; two run from top to bottom.
@@ -26,6 +31,7 @@ public:
 
 private:
     void followBounds();
+    void themeDidChange(const Notification& notification);
 
     std::shared_ptr<CAGradientLayer> gradient_;
 };

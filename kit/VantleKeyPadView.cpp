@@ -58,10 +58,32 @@ VantleKeyPadView::VantleKeyPadView(CGRect frame, std::shared_ptr<VantleTheme> th
     addSubview(homeRow);
 
     switchToKeypadForKeyboard(keyboardID);
+    NotificationCenter::defaultCenter().addObserver(
+        this, VantleThemeDidChangeNotification,
+        [this](const Notification& notification) { _handleThemeDidChange(notification); });
 }
 
 VantleKeyPadView::~VantleKeyPadView() {
+    NotificationCenter::defaultCenter().removeObserver(this);
     cancelPendingTasks();
+}
+
+void VantleKeyPadView::_handleThemeDidChange(const Notification& notification) {
+    currentTheme_ = VantleTheme::sharedThemeWithString(notification.object.stringValue());
+    auto recolour = [this](UIView& container) {
+        for (const auto& subview : container.subviews()) {
+            auto* key = dynamic_cast<VantleKey*>(subview.get());
+            if (!key) continue;
+            key->setTextColor(currentTheme_->fontColour());
+            key->setPopColour(currentTheme_->keyPopColour());
+            if (key->isPopped()) key->layer().setBackgroundColor(currentTheme_->keyPopColour());
+        }
+    };
+    // The container shown is cached too, unless the cache was cleared since.
+    if (keysContainerView_) recolour(*keysContainerView_);
+    for (const auto& [id, container] : keyboardIDtoKeysViewMp_)
+        if (container != keysContainerView_) recolour(*container);
+    if (UIView* homeRow = homeRowView()) homeRow->setBackgroundColor(currentTheme_->homeRowColour());
 }
 
 VantleKey* VantleKeyPadView::keyViewForLabel(const std::string& label) const {

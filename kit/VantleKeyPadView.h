@@ -13,6 +13,7 @@
 #include "VantleKeyPadViewDelegate.h"
 #include "VantleTheme.h"
 
+#include <NotificationCenter.h>
 #include <RunLoop.h>
 #include <UIButton.h>
 #include <UILabel.h>
@@ -105,6 +106,10 @@ public:
     void cancelPendingTasks();
 
     void layoutSubviews() override;
+    // The notice's object is the new theme's string: every key face of
+    // every kept keyboard takes its colours, so that a keyboard shown
+    // again later wears the theme too.
+    void _handleThemeDidChange(const Notification& notification);
 
 private:
     // The key geometry of an entry's centre.

@@ -47,6 +47,16 @@ int leadingInteger(std::string_view text) {
 
 } // namespace
 
+const std::array<const char*, VantleTheme::kImageCount>& VantleTheme::imageNames() {
+    static constexpr std::array<const char*, kImageCount> names = {
+        "shift-off", "123",       "previous",      "next",         "backspace", "enter",
+        "emoji_smiley", "go",     "search",        "123-globe",    "letters",   "symbolsKb",
+        "numpad-period", "numpad-space", "shift-on", "recent",     "people",    "nature",
+        "objects",   "places",    "symbols",       "letters",
+    };
+    return names;
+}
+
 VantleTheme::VantleTheme() : keyboardFont_(UIFont::fontWithName("HelveticaNeue", 24)) {}
 
 std::shared_ptr<VantleTheme> VantleTheme::themeWithString(std::string_view themeString) {
@@ -83,7 +93,25 @@ std::shared_ptr<VantleTheme> VantleTheme::themeWithString(std::string_view theme
     theme->keyPop_ = UIColor::colorWithHexString(palette.keyPop);
     theme->selectedFont_ = theme->font_.colorWithAlphaComponent(1);
     theme->keyboardFont_ = UIFont::fontWithName("HelveticaNeue", deviceIsPad() ? 30 : 24);
+    // Bundle pictures load once per process, so a theme built again for
+    // the same type costs no file reads.
+    const char* suffix = theme->type_ == VantleThemeType_LIGHT ? ".png" : "_white.png";
+    for (std::size_t i = 0; i < kImageCount; ++i)
+        theme->images_[i] = UIImage::imageNamed(std::string(imageNames()[i]) + suffix);
     return theme;
+}
+
+std::shared_ptr<VantleTheme> VantleTheme::sharedThemeWithString(std::string_view themeString) {
+    static std::string lastString;
+    static bool lastOnPad = false;
+    static std::shared_ptr<VantleTheme> last;
+    // The key font depends on the device as well as on the string.
+    if (!last || lastString != themeString || lastOnPad != deviceIsPad()) {
+        last = themeWithString(themeString);
+        lastString = std::string(themeString);
+        lastOnPad = deviceIsPad();
+    }
+    return last;
 }
 
 } // namespace vantle

@@ -49,13 +49,16 @@ std::string storedSize() {
 // --- The height table ----------------------------------------------------------------
 
 double VantleViewController::getKeyboardHeightForWidth(double width) {
+    return getKeyboardHeightForWidth(width, storedSize());
+}
+
+double VantleViewController::getKeyboardHeightForWidth(double width, const std::string& size) {
     if (width == 0) {
         VANTLE_KEYBOARD_BREADCRUMB(" width for keyboard is 0: " + callStack());
         std::ostringstream text;
         text << width;
         CrashReporter::shared()->setCustomKey("WidthForKeyboardHeight", text.str());
     }
-    const std::string size = storedSize();
     const int column = size == VANTLE_KEYBOARD_SIZE_LARGE   ? 0
                        : size == VANTLE_KEYBOARD_SIZE_SMALL ? 1
                                                             : 2;
@@ -142,6 +145,8 @@ void VantleViewController::construct() {
                        [this](const Notification& n) { _settingsChanged(n); });
     centre.addObserver(this, VANTLE_NOTIFICATION_PLAY_SOUND,
                        [this](const Notification& n) { playSound(n); });
+    centre.addObserver(this, UIAccessibilityVoiceOverStatusDidChangeNotification,
+                       [this](const Notification&) { voiceOverStatusChanged(); });
 }
 
 VantleViewController::~VantleViewController() {
@@ -155,6 +160,7 @@ VantleViewController::~VantleViewController() {
 void VantleViewController::detachFromServices() {
     NotificationCenter::defaultCenter().removeObserver(this);
     spacebarHint_.cancel();
+    statusRemoval_.cancel();
     if (recognizer_) {
         // Removing resets it: a touch that is still down reaches it no more.
         if (UIView* view = recognizer_->view()) view->removeGestureRecognizer(recognizer_.get());
@@ -211,11 +217,12 @@ void VantleViewController::loadKeypadView() {
     }
     VantleBaseView* base = keyboardBaseView();
     if (!base) return;
-    auto pad = std::make_shared<VantleKeyPadView>(keyPadFrame_, drawnTheme_, this, keyboardID_);
+    const std::shared_ptr<VantleTheme> theme = currentTheme();
+    auto pad = std::make_shared<VantleKeyPadView>(keyPadFrame_, theme, this, keyboardID_);
     keyPadView_ = pad;
     base->addSubview(pad);
     suggestionVC_ = VNSuggestionViewController::initWithTheme(
-        drawnTheme_, keyboardSizeVN_, CGRectMake(0, 0, keyPadFrame_.size.width,
+        theme, keyboardSizeVN_, CGRectMake(0, 0, keyPadFrame_.size.width,
                                                  keyPadFrame_.size.height),
         this);
     pad->addSubview(suggestionVC_->view());

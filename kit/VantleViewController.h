@@ -18,6 +18,7 @@
 #include <RunLoop.h>
 #include <TextDocumentProxy.h>
 #include <UIGestureRecognizer.h>
+#include <UILabel.h>
 #include <UIViewController.h>
 #include <VNDictionaryManager.h>
 #include <VantleEngineManager.h>
@@ -73,6 +74,8 @@ public:
     // Points of keyboard height for a screen width, by device, width and
     // the size setting.
     static double getKeyboardHeightForWidth(double width);
+    // The same for a given size setting rather than the stored one.
+    static double getKeyboardHeightForWidth(double width, const std::string& sizeSetting);
     // 0 large, 1 original, 2 small; anything else raises NamedException
     // "InvalidKeyboardHeightString".
     static int getVNKeyboardSizeFromSettingString(const std::string& setting);
@@ -99,23 +102,52 @@ public:
     // types 0–9 by table; any other number → 1.
     static VNKeyboardID keyboardIDForKeyboardType(int keyboardType, int autocorrectionType);
     static VNKeyboardID keyboardIDForField(const TextDocumentProxy* proxy);
+    // The page after and before a page, for a field whose own page is
+    // fieldID: letters → numbers → symbols → letters; other pages stay.
+    static VNKeyboardID nextKeyboardID(VNKeyboardID current, VNKeyboardID fieldID);
+    static VNKeyboardID previousKeyboardID(VNKeyboardID current, VNKeyboardID fieldID);
+    VNKeyboardID nextKeyboardID() const;
+    VNKeyboardID previousKeyboardID() const;
     void keyboardIDNeedsChange(VNKeyboardID keyboardID);
     void configureKeyboardTextInputTrait(TextDocumentProxy* proxy);
+    // The installed language after (or before) the current one, wrapping
+    // round, becomes the language setting; nothing when the current one is
+    // not installed.
+    void fastSwitchToNextLanguage(bool next);
+    // A language that fails to load leaves the one before it loaded and
+    // its code stored, and says so on the key pad.
     void _setLanguagePack(const std::string& code);
     void showLanguage();
     std::string getNearestCharForPoint(CGPoint point, VNKeyboardID keyboardID);
     bool pointIsInControlPad(CGPoint pointInBaseView) const;
     void sendSpace(float velocity);
     void sendBackspace(float velocity);
+    void sendReturn();
     // What a touch that ends leaves undone: the popped key goes back.
     void endActionsNotCompleted();
+
+    // --- Status line -------------------------------------------------------------------
+    // A line over the key pad in place of the strip, gone after 0.5 s (left
+    // up while the screen reader runs). A newer line takes the place of the
+    // one shown; the strip returns once no line is left.
+    static constexpr double kStatusLineSeconds = 0.5;
+    static constexpr double kStatusLineHeight = 14;
+    void showStatusLine(const std::string& text);
+    UILabel* statusLine() const { return statusView_.get(); }
 
     // --- VantleMultiGestureRecognizerDelegate --------------------------------------------
     void handleTap(const UITouchPtr& touch) override;
     void handleTapBegan(const UITouchPtr& touch) override;
     void handleTapEnded(const UITouchPtr& touch) override;
+    void handleTapAndHoldBegan(const UITouchPtr& touch) override;
+    void handleTapAndHoldMoved(const UITouchPtr& touch) override;
+    void handleTapAndHoldEnded(const UITouchPtr& touch) override;
+    void handleSwipeAndHoldBegan(int direction, const UITouchPtr& touch) override;
+    void handleSwipeAndHoldContinued(int direction, const UITouchPtr& touch) override;
     void handleSwipe(int direction, const UITouchPtr& withTouch) override;
-    using VantleMultiGestureRecognizerDelegate::handleSwipe;
+    void handleSwipe(int direction, int withNumberOfTouches,
+                     const std::vector<UITouchPtr>& withTouches) override;
+    bool shouldUseFastHoldSpeed(const UITouchPtr& touch) override;
 
     // --- UIGestureRecognizerDelegate -------------------------------------------------------
     bool shouldRecognizeSimultaneouslyWithGestureRecognizer(UIGestureRecognizer& recognizer,
@@ -127,17 +159,31 @@ public:
     int getVantleKeyboardSize() const override { return keyboardSizeVN_; }
     UIFont getKeypadFont() const override;
     bool isInLandscape() const override;
+    void controlPadSpaceTapped() override;
+    void controlPadBackspaceTapped() override;
+    void controlPadReturnTapped() override;
+    void controlPadTextTapped(const std::string& text, CGPoint point) override;
+    void controlPadShiftTapped() override;
+    void controlPadShiftDoubleTapped() override;
+    void controlPadNextPageTapped() override;
+    void controlPadPreviousPageTapped() override;
+    void controlPadNextInputMode() override;
+    void controlPadLanguageSwipe(bool next) override;
+    void controlPadSwipe(int direction) override;
 
     // --- VantleEngineManagerControlDelegate -----------------------------------------------
     void noNextSuggestion() override {}
     void noPreviousSuggestion() override {}
     void showSuggestions(const std::vector<std::string>& suggestions, int selectedIndex,
                          VNSuggestionsType type) override;
-    void selectSuggestionWithIndex(int index) override { (void)index; }
+    void selectSuggestionWithIndex(int index) override;
     void dictionaryModifiedWithEvent(VNDictionaryChangeEvent event,
                                      const std::string& word) override;
     void enableReturnKeyNow() override {}
-    void undoUserInvokedEmojiKeyboard() override {}
+    // There is no emoji pad here: this puts the keyboard back as leaving
+    // it would (a letter page, the layout settings, the touch classifier
+    // when it is missing) and announces the keyboard.
+    void undoUserInvokedEmojiKeyboard() override;
     // Drops the views and the services and leaves the parent; safe to run again.
     void teardown() override;
     VNKeyboardID keyboardID() const override { return keyboardID_; }
@@ -179,13 +225,22 @@ private:
     static CGPoint originOf(const UITouchPtr& touch);
     static CGPoint currentOf(const UITouchPtr& touch);
     void detachFromServices();
+    // Attaches the touch classifier to the base view unless it has one.
+    void attachGestureRecognizer();
+    // A one-finger swipe's action by the direction table, and the home
+    // row's sweep.
+    void swipeAction(int direction, const UITouchPtr& touch);
+    void removeStatusLine(const std::shared_ptr<UILabel>& line);
+    void scheduleStatusLineRemoval();
+    void voiceOverStatusChanged();
 
     int keyboardSizeVN_ = VNKeyboardSize_ORIGINAL;
     CGRect keyPadFrame_{};
     double extensionHeight_ = 0;
     double controlPadHeight_ = 0;
     // The status line shown over the key pad in place of the strip.
-    std::shared_ptr<UIView> statusView_;
+    std::shared_ptr<UILabel> statusView_;
+    RunLoop::TaskHandle statusRemoval_;
     VantleKeyboardLayoutState keyboardLayoutState_ = VantleKeyboardLayoutState_UNKNOWN;
     VNKeyboardID keyboardID_ = kVNKeyboardIDQWERTY;
     VantleKeyboardExtensionInputVCDelegate* client_ = nullptr;
@@ -205,6 +260,8 @@ private:
     std::shared_ptr<VantleTheme> drawnTheme_;
     std::shared_ptr<VantleMultiGestureRecognizer> recognizer_;
     RunLoop::TaskHandle spacebarHint_;
+    // Where the touch being held began: on the control pad, or the keys.
+    bool holdInControlPad_ = false;
     bool tornDown_ = false;
 };
 

@@ -5,7 +5,9 @@
 #include "VantleBreadcrumb.h"
 
 #include <Log.h>
+#include <UIAccessibility.h>
 #include <UIDevice.h>
+#include <UISeconds.h>
 #include <UITapGestureRecognizer.h>
 #include <UITouchAdditions.h>
 #include <VantleAudioFeedback.h>
@@ -26,6 +28,7 @@ bool isLetterKeyboard(VNKeyboardID id) {
 
 // Directions of the touch classifier.
 constexpr int kSwipeUp = 1;
+constexpr int kSwipeDown = 2;
 constexpr int kSwipeLeft = 3;
 constexpr int kSwipeRight = 4;
 
@@ -56,6 +59,46 @@ VNKeyboardID VantleViewController::keyboardIDForField(const TextDocumentProxy* p
                                      static_cast<int>(proxy->autocorrectionType()));
 }
 
+namespace {
+
+// The letters a field comes back to from the other pages.
+VNKeyboardID lettersOfField(VNKeyboardID fieldID) {
+    return fieldID == kVNKeyboardIDLetters || fieldID == kVNKeyboardIDEmail ? fieldID
+                                                                            : kVNKeyboardIDQWERTY;
+}
+
+} // namespace
+
+VNKeyboardID VantleViewController::nextKeyboardID(VNKeyboardID current, VNKeyboardID fieldID) {
+    const VNKeyboardID letters = lettersOfField(fieldID);
+    switch (current) {
+    case kVNKeyboardIDQWERTY:
+    case kVNKeyboardIDEmail: return kVNKeyboardIDNumbers;
+    case kVNKeyboardIDNumbers: return kVNKeyboardIDSymbols;
+    case kVNKeyboardIDSymbols: return letters;
+    default: return current;
+    }
+}
+
+VNKeyboardID VantleViewController::previousKeyboardID(VNKeyboardID current, VNKeyboardID fieldID) {
+    const VNKeyboardID letters = lettersOfField(fieldID);
+    switch (current) {
+    case kVNKeyboardIDQWERTY:
+    case kVNKeyboardIDEmail: return kVNKeyboardIDSymbols;
+    case kVNKeyboardIDSymbols: return kVNKeyboardIDNumbers;
+    case kVNKeyboardIDNumbers: return letters;
+    default: return current;
+    }
+}
+
+VNKeyboardID VantleViewController::nextKeyboardID() const {
+    return nextKeyboardID(keyboardID_, keyboardIDForField(proxy_));
+}
+
+VNKeyboardID VantleViewController::previousKeyboardID() const {
+    return previousKeyboardID(keyboardID_, keyboardIDForField(proxy_));
+}
+
 void VantleViewController::keyboardIDNeedsChange(VNKeyboardID keyboardID) {
     if (keyboardID == keyboardID_) return;
     keyboardID_ = keyboardID;
@@ -73,6 +116,7 @@ void VantleViewController::keyboardIDNeedsChange(VNKeyboardID keyboardID) {
 }
 
 void VantleViewController::configureKeyboardTextInputTrait(TextDocumentProxy* proxy) {
+    undoUserInvokedEmojiKeyboard();
     if (!vantleEngineManager_ || !vantleEngineManager_->isResourceLoaded()) return;
     const TextInputTraits traits = proxy ? proxy->traits() : TextInputTraits{};
     vantleEngineManager_->configureKeyboardTextInputTrait(traits);
@@ -83,10 +127,43 @@ void VantleViewController::configureKeyboardTextInputTrait(TextDocumentProxy* pr
     keyboardIDNeedsChange(keyboardIDForField(proxy));
 }
 
+void VantleViewController::fastSwitchToNextLanguage(bool next) {
+    if (!vantleEngineManager_) return;
+    VantleSettingsManager& settings = VantleSettingsManager::sharedSettingsManager();
+    std::optional<Value> installed = settings.getSetting(VANTLE_SETTINGS_LANGUAGE_INSTALLED_ORDER);
+    const Array* languages = installed ? installed->array() : nullptr;
+    if (!languages || languages->empty()) return;
+    const std::string& current = vantleEngineManager_->currentLanguage();
+    const auto at = std::find_if(languages->begin(), languages->end(),
+                                 [&](const Value& code) { return code.stringValue() == current; });
+    if (at == languages->end()) return;
+    const std::size_t count = languages->size();
+    const std::size_t index = static_cast<std::size_t>(at - languages->begin());
+    const std::string code = (*languages)[next ? (index + 1) % count : (index + count - 1) % count]
+                                 .stringValue();
+    // The settings notice that follows loads it.
+    if (code != current) settings.saveSetting(VANTLE_SETTINGS_LANGUAGE_PACK_KEY, Value(code));
+}
+
 void VantleViewController::_setLanguagePack(const std::string& code) {
     if (!vantleEngineManager_) return;
+    undoUserInvokedEmojiKeyboard();
+    const std::string previous = vantleEngineManager_->currentLanguage();
     Error error;
-    const bool loaded = vantleEngineManager_->loadLanguage(code, &error);
+    const bool failed = !vantleEngineManager_->loadLanguage(code, &error);
+    bool loaded = !failed;
+    if (failed) {
+        log(LogLevel::Warning, kLogCategory,
+            "Loading language failed with error: " + error.description + " (" +
+                error.failureReason + ")");
+        // A failed load leaves no engine at all: the language before it is
+        // loaded again and stored again, so the keyboard goes on typing.
+        if (!previous.empty() && previous != code && vantleEngineManager_->loadLanguage(previous)) {
+            VantleSettingsManager::sharedSettingsManager().saveSetting(
+                VANTLE_SETTINGS_LANGUAGE_PACK_KEY, Value(previous));
+            loaded = true;
+        }
+    }
     keyboardID_ = keyboardIDForField(proxy_);
     if (loaded) {
         if (VantleKeyPadView* pad = keyPadView()) pad->clearKeypadViewCache();
@@ -94,12 +171,9 @@ void VantleViewController::_setLanguagePack(const std::string& code) {
         configureKeyboardTextInputTrait(proxy_);
         showLanguage();
         if (controlPadVC_) controlPadVC_->keyboardDidChange();
-    } else {
-        log(LogLevel::Warning, kLogCategory,
-            "Loading language failed with error: " + error.description + " (" +
-                error.failureReason + ")");
-        if (VantleKeyPadView* pad = keyPadView()) pad->displayMsgView(kLanguageSwitchFailedMessage);
     }
+    if (failed)
+        if (VantleKeyPadView* pad = keyPadView()) pad->displayMsgView(kLanguageSwitchFailedMessage);
 }
 
 void VantleViewController::showLanguage() {
@@ -120,6 +194,11 @@ void VantleViewController::showLanguage() {
 void VantleViewController::enableGestures() {
     isGestureHandlingEnabled_ = true;
     isAllowingKeyTaps_ = true;
+    attachGestureRecognizer();
+}
+
+void VantleViewController::attachGestureRecognizer() {
+    // A second classifier on the base view would report every touch twice.
     VantleBaseView* base = keyboardBaseView();
     if (!base || !base->gestureRecognizers().empty()) return;
     if (VantleKeyPadView* pad = keyPadView()) {
@@ -206,8 +285,58 @@ void VantleViewController::handleTap(const UITouchPtr& touch) {
     if (suggestionVC_) suggestionVC_->fadeoutSuggestionsDeffered(true);
 }
 
+void VantleViewController::handleTapAndHoldBegan(const UITouchPtr& touch) {
+    const CGPoint point = currentOf(touch);
+    holdInControlPad_ = pointIsInControlPad(point);
+    VantleKeyPadView* pad = keyPadView();
+    if (holdInControlPad_) {
+        if (!pad || !pad->isAccentedViewVisible())
+            controlPadVC_->handleTap(controlPadPoint(point), VantleControlPadTouch_BEGAN,
+                                     VantleControlPadTap_HOLD);
+        return;
+    }
+    if (pad) pad->longTapForKey(getNearestCharForPoint(keyPadPoint(point), keyboardID_));
+}
+
+void VantleViewController::handleTapAndHoldMoved(const UITouchPtr& touch) {
+    const CGPoint point = currentOf(touch);
+    if (holdInControlPad_) {
+        if (controlPadVC_)
+            controlPadVC_->handleTap(controlPadPoint(point), VantleControlPadTouch_MOVED,
+                                     VantleControlPadTap_HOLD);
+    } else if (VantleKeyPadView* pad = keyPadView()) {
+        pad->longTapMoved(point);
+    }
+}
+
+void VantleViewController::handleTapAndHoldEnded(const UITouchPtr& touch) {
+    const CGPoint point = currentOf(touch);
+    if (holdInControlPad_) {
+        if (controlPadVC_)
+            controlPadVC_->handleTap(controlPadPoint(point), VantleControlPadTouch_ENDED,
+                                     VantleControlPadTap_HOLD);
+    } else if (VantleKeyPadView* pad = keyPadView()) {
+        pad->longTapEnded(keyPadPoint(point));
+    }
+    holdInControlPad_ = false;
+}
+
+bool VantleViewController::shouldUseFastHoldSpeed(const UITouchPtr& touch) {
+    // A hold of the return key comes sooner than one of a letter.
+    const CGPoint point = currentOf(touch);
+    return pointIsInControlPad(point) && controlPadVC_->tapIsInReturnKey(controlPadPoint(point));
+}
+
 void VantleViewController::handleSwipe(int direction, const UITouchPtr& withTouch) {
-    if (pointIsInControlPad(originOf(withTouch))) return;
+    const CGPoint origin = originOf(withTouch);
+    if (pointIsInControlPad(origin)) {
+        controlPadVC_->sendSwipe(direction, controlPadPoint(origin), 1);
+        return;
+    }
+    swipeAction(direction, withTouch);
+}
+
+void VantleViewController::swipeAction(int direction, const UITouchPtr& touch) {
     const bool rightToLeft =
         vantleEngineManager_ && vantleEngineManager_->apiManager().getRightToLeft();
     if (direction == kSwipeLeft || direction == kSwipeRight) {
@@ -216,9 +345,35 @@ void VantleViewController::handleSwipe(int direction, const UITouchPtr& withTouc
             sendSpace(kSwipeVelocity);
         else
             sendBackspace(kSwipeVelocity);
+    } else if (isGestureHandlingEnabled_ && vantleEngineManager_) {
+        if (direction == kSwipeUp) vantleEngineManager_->handlePreviousSuggestion();
+        if (direction == kSwipeDown) vantleEngineManager_->handleNextSuggestion();
     }
     if (direction >= kSwipeUp && direction <= kSwipeRight)
-        if (VantleKeyPadView* pad = keyPadView()) pad->animateHomeRowBasedOnSwipe(direction, withTouch);
+        if (VantleKeyPadView* pad = keyPadView()) pad->animateHomeRowBasedOnSwipe(direction, touch);
+}
+
+void VantleViewController::handleSwipe(int direction, int withNumberOfTouches,
+                                       const std::vector<UITouchPtr>& withTouches) {
+    (void)withTouches;
+    if (withNumberOfTouches < 2) return;
+    // The settings notice lays the keyboard out again.
+    if (direction == kSwipeDown)
+        VantleSettingsManager::sharedSettingsManager().saveSetting(VANTLE_SETTINGS_SPACEBAR_ROW,
+                                                                   Value(false));
+    else if (direction == kSwipeUp)
+        VantleSettingsManager::sharedSettingsManager().saveSetting(VANTLE_SETTINGS_SPACEBAR_ROW,
+                                                                   Value(true));
+}
+
+void VantleViewController::handleSwipeAndHoldBegan(int direction, const UITouchPtr& touch) {
+    // Each step of a held left swipe does the left swipe's work again.
+    if (direction == kSwipeLeft && !pointIsInControlPad(originOf(touch)))
+        swipeAction(kSwipeLeft, touch);
+}
+
+void VantleViewController::handleSwipeAndHoldContinued(int direction, const UITouchPtr& touch) {
+    handleSwipeAndHoldBegan(direction, touch);
 }
 
 void VantleViewController::sendSpace(float velocity) {
@@ -245,6 +400,80 @@ void VantleViewController::sendBackspace(float velocity) {
         return std::isspace(c) != 0;
     });
     if (blank && suggestionVC_) suggestionVC_->fadeoutSuggestionsDeffered(true);
+}
+
+void VantleViewController::sendReturn() {
+    if (suggestionVC_) suggestionVC_->fadeoutSuggestionsDeffered(true);
+    if (vantleEngineManager_) vantleEngineManager_->handleNewline();
+}
+
+// --- The control pad's keys ------------------------------------------------------------------
+
+void VantleViewController::controlPadSpaceTapped() {
+    sendSpace(0);
+    if (VantleKeyPadView* pad = keyPadView()) pad->animateHomeRowBasedOnSwipe(kSwipeRight, nullptr);
+}
+
+void VantleViewController::controlPadBackspaceTapped() {
+    sendBackspace(0);
+    if (VantleKeyPadView* pad = keyPadView()) pad->animateHomeRowBasedOnSwipe(kSwipeLeft, nullptr);
+}
+
+void VantleViewController::controlPadReturnTapped() {
+    sendReturn();
+}
+
+void VantleViewController::controlPadTextTapped(const std::string& text, CGPoint point) {
+    if (!vantleEngineManager_ || !controlPadVC_) return;
+    VantleBaseView* base = keyboardBaseView();
+    const CGPoint inBase = base ? controlPadVC_->view()->convertPoint(point, base) : point;
+    vantleEngineManager_->handlePoint(keyPadPoint(inBase), text);
+}
+
+void VantleViewController::controlPadShiftTapped() {
+    if (!vantleEngineManager_) return;
+    vantleEngineManager_->apiManager().shiftWasTapped();
+    vantleEngineManager_->releaseCapsLock();
+}
+
+void VantleViewController::controlPadShiftDoubleTapped() {
+    if (vantleEngineManager_) vantleEngineManager_->apiManager().shiftWasDoubleTapped();
+}
+
+void VantleViewController::controlPadNextPageTapped() {
+    keyboardIDNeedsChange(nextKeyboardID());
+}
+
+void VantleViewController::controlPadPreviousPageTapped() {
+    keyboardIDNeedsChange(previousKeyboardID());
+}
+
+void VantleViewController::controlPadNextInputMode() {
+    NotificationCenter::defaultCenter().post(VANTLE_NOTIFICATION_NEXT_KEYBOARD);
+}
+
+void VantleViewController::controlPadLanguageSwipe(bool next) {
+    fastSwitchToNextLanguage(next);
+}
+
+void VantleViewController::controlPadSwipe(int direction) {
+    swipeAction(direction, nullptr);
+}
+
+// --- Leaving the emoji pad --------------------------------------------------------------------
+
+void VantleViewController::undoUserInvokedEmojiKeyboard() {
+    const VNKeyboardID field = keyboardIDForField(proxy_);
+    const VNKeyboardID letters = isLetterKeyboard(field) ? field : kVNKeyboardIDQWERTY;
+    // Through the page change, so that the key pad shows the page the id
+    // names; the page change announces a new page itself.
+    if (letters != keyboardID_ && keyPadView())
+        keyboardIDNeedsChange(letters);
+    else
+        VantleAudioFeedback::shared()->announceKeyboardForID(keyboardID_);
+    updateKeyboardInvisible(storedBool(VANTLE_SETTINGS_INVISIBLE),
+                            storedBool(VANTLE_SETTINGS_SPACEBAR_ROW));
+    attachGestureRecognizer();
 }
 
 // --- Delegate answers ----------------------------------------------------------------------
@@ -283,19 +512,74 @@ bool VantleViewController::isInLandscape() const {
 
 void VantleViewController::showSuggestions(const std::vector<std::string>& suggestions,
                                            int selectedIndex, VNSuggestionsType type) {
-    (void)suggestions;
-    (void)selectedIndex;
     if (!suggestionVC_) return;
     suggestionVC_->setIsPunctuation(type == VNSuggestionsType_PUNCTUATION);
     if (type == VNSuggestionsType_EMPTY) {
         if (vantleEngineManager_) vantleEngineManager_->setIsShowingSuggestion(false);
         suggestionVC_->displaySuggestionView(false);
     }
+    suggestionVC_->showSuggestions(suggestions, selectedIndex);
+}
+
+void VantleViewController::selectSuggestionWithIndex(int index) {
+    if (suggestionVC_) suggestionVC_->selectSuggestionWithIndex(index);
 }
 
 void VantleViewController::dictionaryModifiedWithEvent(VNDictionaryChangeEvent event,
                                                        const std::string& word) {
+    if (event == VNDictionaryChangeEvent_ADDED_BY_USER)
+        showStatusLine("Learned " + word);
+    else if (event == VNDictionaryChangeEvent_REMOVED_BY_USER)
+        showStatusLine("Forgot " + word);
     if (dictionaryManager_) dictionaryManager_->dictionaryModifiedWithWord(word, learnsWordForEvent(event));
+}
+
+// --- Status line ---------------------------------------------------------------------------------
+
+void VantleViewController::showStatusLine(const std::string& text) {
+    VantleKeyPadView* pad = keyPadView();
+    if (!pad) return;
+    // One line at a time: a newer one takes the place of the one shown.
+    if (statusView_) statusView_->removeFromSuperview();
+    statusRemoval_.cancel();
+    const double stripMid = suggestionVC_ ? suggestionVC_->view()->frame().midY() : kStatusLineHeight / 2;
+    auto line = std::make_shared<UILabel>(CGRectMake(0, stripMid - kStatusLineHeight / 2,
+                                                     pad->bounds().size.width, kStatusLineHeight));
+    line->setText(text);
+    line->setTextAlignment(NSTextAlignment::Center);
+    if (suggestionVC_) line->setFont(suggestionVC_->currentTextFont());
+    if (const std::shared_ptr<VantleTheme> theme = currentTheme()) line->setTextColor(theme->fontColour());
+    line->setBackgroundColor(UIColor::clearColor());
+    line->setUserInteractionEnabled(false);
+    pad->addSubview(line);
+    statusView_ = line;
+    if (suggestionVC_) suggestionVC_->view()->setHidden(true);
+    // The screen reader may still be reading it: it stays until the reader
+    // stops or a newer line comes.
+    if (!UIAccessibilityIsVoiceOverRunning()) scheduleStatusLineRemoval();
+}
+
+void VantleViewController::scheduleStatusLineRemoval() {
+    if (!statusView_) return;
+    // The removal takes its own line, never a newer one.
+    std::weak_ptr<UILabel> line = statusView_;
+    std::weak_ptr<UIViewController> self = weak_from_this();
+    statusRemoval_.cancel();
+    statusRemoval_ = RunLoop::main().postAfter(durationFromSeconds(kStatusLineSeconds), [self, line] {
+        auto controller = std::static_pointer_cast<VantleViewController>(self.lock());
+        if (auto shown = line.lock(); controller && shown) controller->removeStatusLine(shown);
+    });
+}
+
+void VantleViewController::removeStatusLine(const std::shared_ptr<UILabel>& line) {
+    line->removeFromSuperview();
+    if (statusView_ != line) return;
+    statusView_.reset();
+    if (suggestionVC_) suggestionVC_->view()->setHidden(false);
+}
+
+void VantleViewController::voiceOverStatusChanged() {
+    if (!UIAccessibilityIsVoiceOverRunning() && !statusRemoval_.isActive()) scheduleStatusLineRemoval();
 }
 
 } // namespace vantle

@@ -5,7 +5,9 @@
 # plain keyboard would have made of the same taps and what Vantle wrote into
 # the field. Extra arguments go to vantle-type (--noise, --seed). Then plays
 # a recorded sentence on the keyboard as it is drawn (vantle-keyboard) and
-# writes the screen as build/demo/keyboard.png, and tours the containing app
+# writes the screen as build/demo/keyboard.png, plays it once more with the
+# keyboard serving the field of another program (vantle-keyboard --serve),
+# writing build/demo/served-keyboard.png, and tours the containing app
 # (vantle-app) with a picture of each page in build/demo/app-tour/.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -46,6 +48,31 @@ and the notes field above Vantle's keyboard holds:
 KEYBOARD
 VANTLE_HOME=$demo_home "$keyboard_bin" --headless --touches "$touches" --png "$root/$picture"
 echo "picture: $picture"
+
+# Then the keyboard as the keyboard of another program: vantle-keyboard
+# --serve waits for a text field of another process to take it (here
+# text-input-peer, a small program with one field, which types a greeting
+# into it first), then plays the same touches on it in real time.
+peer_bin=$root/build/release/tests/platform/host/text-input-peer
+served_picture=build/demo/served-keyboard.png
+if [[ -x $peer_bin ]]; then
+  cat <<SERVED
+
+Typing into another program's field: vantle-keyboard --serve types the same
+touches into the field of text-input-peer, a separate process, over the
+text-input service. The other program reports:
+SERVED
+  served_home=$(mktemp -d)
+  trap 'rm -rf "$demo_home" "$served_home"' EXIT
+  VANTLE_HOME=$served_home "$keyboard_bin" --serve --headless --touches "$touches" \
+    --png "$root/$served_picture" >"$served_home/keyboard.out" &
+  keyboard_pid=$!
+  VANTLE_HOME=$served_home "$peer_bin" --text "Note for Sam: " | sed 's/^/  /'
+  wait "$keyboard_pid"
+  echo "and the keyboard saw the field as:"
+  sed -n 's/^text: /  /p' "$served_home/keyboard.out"
+  echo "picture: $served_picture"
+fi
 
 # The containing app: a headless tour of its pages on a virtual clock, in a
 # home of its own, with a picture of each stop.

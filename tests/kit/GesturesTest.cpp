@@ -69,15 +69,18 @@ TEST_F(GesturesTest, ClicksNeedTheSoundsAndTheSettingButTheNoticeIgnoresIt) {
 TEST_F(GesturesTest, TheControlPadAndTheAccentPopupKeepTapsFromTheLetters) {
     VantleViewController& keyboard = start();
     VantleControlPadVC& pad = *keyboard.controlPadVC();
-    const CGPoint space = pad.view()->convertPoint(
-        CGPointMake(pad.button(VantleControlPadKey::Space).center().x, pad.view()->bounds().midY()),
+    // Backspace in an empty field: the key lights while touched, and no
+    // letter under the row is typed.
+    const CGPoint backspace = pad.view()->convertPoint(
+        CGPointMake(pad.button(VantleControlPadKey::Backspace).center().x,
+                    pad.view()->bounds().midY()),
         nullptr);
     UITouchFeed finger(window);
-    finger.deliver(UITouchPhase::Began, {{0, space}});
-    EXPECT_TRUE(pad.button(VantleControlPadKey::Space).isHighlighted());
+    finger.deliver(UITouchPhase::Began, {{0, backspace}});
+    EXPECT_TRUE(pad.button(VantleControlPadKey::Backspace).isHighlighted());
     advance(0.05);
-    finger.deliver(UITouchPhase::Ended, {{0, space}});
-    EXPECT_FALSE(pad.button(VantleControlPadKey::Space).isHighlighted());
+    finger.deliver(UITouchPhase::Ended, {{0, backspace}});
+    EXPECT_FALSE(pad.button(VantleControlPadKey::Backspace).isHighlighted());
     advance(0.2);
     EXPECT_EQ(field->text(), "");
 

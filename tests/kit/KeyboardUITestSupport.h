@@ -74,6 +74,10 @@ protected:
         VantleAudioFeedback::setShared(sounds);
         UIScreen::mainScreen().setBounds(CGRectMake(0, 0, 375, 667));
         pack::writeTinyPack(packToWrite(), bundle / "resourceArchive-en-US.jet");
+        // The key images the build drew, as the keyboard's bundle holds them.
+        for (const auto& entry : std::filesystem::directory_iterator(VANTLE_BUILD_RESOURCES))
+            if (entry.path().extension() == ".png")
+                std::filesystem::create_symlink(entry.path(), bundle / entry.path().filename());
         field = std::make_unique<HostDocument>(RunLoop::main());
         client = std::make_unique<FakeClient>(*field);
         CAAnimationLog::clear();
@@ -114,6 +118,22 @@ protected:
         if (!key) return {};
         return key->convertPoint(CGPointMake(key->bounds().midX(), key->bounds().midY()),
                                  controller->keyboardBaseView());
+    }
+
+    // The texts of the passing messages over the key pad.
+    std::vector<std::string> keyPadMessages() const {
+        std::vector<std::string> texts;
+        for (const auto& subview : keyPad().subviews())
+            if (auto* label = dynamic_cast<UILabel*>(subview.get());
+                label && !dynamic_cast<VantleKey*>(subview.get()))
+                texts.push_back(label->text());
+        return texts;
+    }
+    // The centre of a control-pad key in the base view's coordinates.
+    CGPoint centreOf(VantleControlPadKey key) const {
+        const UIButton& button = controller->controlPadVC()->button(key);
+        return button.convertPoint(CGPointMake(button.bounds().midX(), button.bounds().midY()),
+                                   controller->keyboardBaseView());
     }
 
     void play(const std::string& script) {

@@ -12,14 +12,7 @@ class LayoutTest : public KeyboardUITest {
 protected:
     UIView& controlPadView() const { return *controller->controlPadVC()->view(); }
     bool controlPadShown() const { return controlPadView().superview() != nullptr; }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> texts;
-        for (const auto& subview : keyPad().subviews())
-            if (auto* label = dynamic_cast<UILabel*>(subview.get());
-                label && !dynamic_cast<VantleKey*>(subview.get()))
-                texts.push_back(label->text());
-        return texts;
-    }
+    std::vector<std::string> messages() const { return keyPadMessages(); }
 };
 
 TEST_F(LayoutTest, WithTheRowTheControlPadTakesTheBottomQuarter) {
