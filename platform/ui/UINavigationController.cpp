@@ -173,7 +173,11 @@ void UINavigationBar::layoutSubviews() {
 // --- The controller ------------------------------------------------------------------------
 
 UINavigationController::UINavigationController()
-    : popGesture_(std::make_shared<UIGestureRecognizer>()) {}
+    : popGesture_(std::make_shared<UIGestureRecognizer>()) {
+    // It never recognizes, so holding back the ends of touches for it would
+    // keep every control of a pushed screen from ever seeing its touch end.
+    popGesture_->setDelaysTouchesEnded(false);
+}
 
 UINavigationController::UINavigationController(std::shared_ptr<UIViewController> rootViewController)
     : UINavigationController() {
