@@ -40,6 +40,16 @@ protected:
             n += request.method == "GET" && request.target.find(key) != std::string::npos;
         return n;
     }
+    // French (current), US English and Italian installed, the table editing.
+    std::shared_ptr<LanguageViewController> editingFrenchEnglishItalian() {
+        installedAre(codes({"fr-FR", "en-US", "it-IT"}), Value("fr-FR"));
+        std::filesystem::create_directories(resources());
+        writePack("it-IT");
+        launch();
+        auto screen = openLanguages();
+        tap("Edit");
+        return screen;
+    }
     bool ticked(LanguageViewController& screen, int r, int section) {
         UITableViewCell* cell = row(screen, r, section);
         return cell && cell->accessoryType() == UITableViewCellAccessoryType::Checkmark;
@@ -116,12 +126,7 @@ TEST_F(LanguageScreenTest, ATapMakesAnInstalledLanguageCurrentAndASettingsChange
 }
 
 TEST_F(LanguageScreenTest, WhileEditingOnlyDeletableRowsOfferADeleteAndADeletedLanguageIsAvailableAgain) {
-    installedAre(codes({"fr-FR", "en-US", "it-IT"}), Value("fr-FR"));
-    std::filesystem::create_directories(resources());
-    writePack("it-IT");
-    launch();
-    auto screen = openLanguages();
-    tap("Edit");
+    auto screen = editingFrenchEnglishItalian();
     EXPECT_TRUE(screen->isEditing());
     EXPECT_TRUE(screen->tableView().isEditing());
     EXPECT_TRUE(shows("Done"));
@@ -153,12 +158,7 @@ TEST_F(LanguageScreenTest, WhileEditingOnlyDeletableRowsOfferADeleteAndADeletedL
 
 // A delete control shows what was deletable when the row was drawn.
 TEST_F(LanguageScreenTest, TheDeleteAsksAgainWhetherTheRowMayGo) {
-    installedAre(codes({"fr-FR", "en-US", "it-IT"}), Value("fr-FR"));
-    std::filesystem::create_directories(resources());
-    writePack("it-IT");
-    launch();
-    auto screen = openLanguages();
-    tap("Edit");
+    auto screen = editingFrenchEnglishItalian();
     ASSERT_TRUE(shows("Delete Italian"));
     // Italian becomes current elsewhere; nothing is redrawn.
     ASSERT_FALSE(settings().saveSetting(VANTLE_SETTINGS_LANGUAGE_PACK_KEY, Value("it-IT")));

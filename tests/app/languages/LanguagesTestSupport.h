@@ -154,6 +154,20 @@ protected:
                         StoreCredentials{S3rver::kAccessKeyId, S3rver::kSecretAccessKey, "us-east-1"});
     }
 
+    // s3rver holding an old German pack in 3013.1 and the given one in
+    // 3013.2, each folder with its marker; the app reads the store from a
+    // settings file, as deployed.
+    void storeGermanFolders(const S3rver& s3rver, const std::string& newest) {
+        const VantlePackStore store = storeFor(s3rver);
+        net::ObjectStorageClient uploader(store.storageConfiguration());
+        ASSERT_TRUE(uploader.putObject(kBucket, "3013.1/", ""));
+        ASSERT_TRUE(uploader.putObject(kBucket, "3013.1/resourceArchive-de-DE.jet", oldGermanPack()));
+        ASSERT_TRUE(uploader.putObject(kBucket, "3013.2/", ""));
+        ASSERT_TRUE(uploader.putObject(kBucket, "3013.2/resourceArchive-de-DE.jet", newest));
+        writeStoreSettings(home / "store.plist", store);
+        ::setenv(VANTLE_PACK_STORE_ENVIRONMENT, (home / "store.plist").c_str(), 1);
+    }
+
     // A catalogue whose first listing has ended.
     std::shared_ptr<VantleCloudManager> listedCatalogue(const VantlePackStore& store) {
         auto catalogue = VantleCloudManager::initWithDelegate(&reports, store);

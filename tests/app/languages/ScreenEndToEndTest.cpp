@@ -24,14 +24,7 @@ TEST_F(ScreenEndToEndTest, TappingGermanInstallsItsPackForTheKeyboard) {
     ASSERT_FALSE(bytes.empty());
 
     S3rver s3rver(home / "s3rver", kBucket);
-    const VantlePackStore store = storeFor(s3rver);
-    net::ObjectStorageClient uploader(store.storageConfiguration());
-    ASSERT_TRUE(uploader.putObject(kBucket, "3013.1/", ""));
-    ASSERT_TRUE(uploader.putObject(kBucket, "3013.1/resourceArchive-de-DE.jet", oldGermanPack()));
-    ASSERT_TRUE(uploader.putObject(kBucket, "3013.2/", ""));
-    ASSERT_TRUE(uploader.putObject(kBucket, "3013.2/resourceArchive-de-DE.jet", bytes));
-    writeStoreSettings(home / "store.plist", store);
-    ::setenv(VANTLE_PACK_STORE_ENVIRONMENT, (home / "store.plist").c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(storeGermanFolders(s3rver, bytes));
 
     AppRun run = runApp(home, "system add-keyboard\n"
                               "system input-mode com.morravine.Vantle.extension\n"

@@ -6,6 +6,8 @@
 // Run by hand:
 //   build/release/tests/app/languages/vantle-languages-screen-bench [--runs N] [--megabytes M]
 
+#include "PackBench.h"
+
 #include <S3rver.h>
 #include <TempDir.h>
 
@@ -39,24 +41,12 @@
 #include <vector>
 
 using namespace vantle;
-using Watch = std::chrono::steady_clock;
-
-namespace {
-
-double ms(Watch::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-} // namespace
+using bench::ms;
+using bench::Watch;
 
 int main(int argc, char** argv) {
-    int runs = 5;
-    double megabytes = 6.4;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-        else if (option == "--megabytes") megabytes = std::atof(argv[i + 1]);
-    }
+    const bench::Options options = bench::options(argc, argv);
+    const int runs = options.runs;
     test::TempDir home;
     ::setenv("VANTLE_HOME", home.path().c_str(), 1);
     Bundle::setMainIdentifier(VANTLE_CONTAINER_BUNDLE_ID);
@@ -69,17 +59,8 @@ int main(int argc, char** argv) {
     setLogLevel(LogLevel::Warning);
 
     test::S3rver s3rver(home / "s3rver", "packs");
-    const VantlePackStore store{s3rver.endpoint(), "packs", "us-east-1", test::S3rver::kAccessKeyId,
-                                test::S3rver::kSecretAccessKey, 0};
-    std::string pack(static_cast<std::size_t>(megabytes * 1e6), '\0');
-    std::mt19937 random(7);
-    for (char& c : pack) c = static_cast<char>(random());
-    net::ObjectStorageClient uploader(store.storageConfiguration());
-    if (!uploader.putObject("packs", "3013.2/", "") ||
-        !uploader.putObject("packs", "3013.2/resourceArchive-de-DE.jet", pack)) {
-        std::fprintf(stderr, "cannot upload the pack to s3rver\n");
-        return 1;
-    }
+    const VantlePackStore store = bench::storeOf(s3rver);
+    if (!bench::uploadRandomPack(store, options.megabytes)) return 1;
     const auto settings = home / "store.plist";
     if (plist::writeFile(Value(Dictionary{{VANTLE_PACK_STORE_ENDPOINT_KEY, store.endpoint},
                                           {VANTLE_PACK_STORE_BUCKET_KEY, store.bucket},
@@ -143,25 +124,18 @@ int main(int argc, char** argv) {
             return 1;
         }
         // The next run downloads it anew.
+        screen->vantleCloudManager()->deleteLanguagePack("de-DE");
         navigation->popViewControllerAnimated(false);
         RunLoop::main().runUntilIdle();
         screen.reset();
-        VantleCloudManager::initWithDelegate(nullptr, store)->deleteLanguagePack("de-DE");
         Array order{Value("en-US")};
         VantleSettingsManager::sharedSettingsManager().saveSetting(VANTLE_SETTINGS_LANGUAGE_INSTALLED_ORDER,
                                                                    Value(std::move(order)));
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     std::printf("language screen, pack of %.1f MB over loopback from s3rver, %d runs (median, max):\n",
-                megabytes, runs);
-    std::printf("  push (the view waits for the listing): %7.1f ms  %7.1f ms\n", median(pushes),
-                *std::max_element(pushes.begin(), pushes.end()));
-    std::printf("  tap to installed row:                   %7.1f ms  %7.1f ms\n", median(installs),
-                *std::max_element(installs.begin(), installs.end()));
-    std::printf("  longest main-thread stretch meanwhile:  %7.3f ms  %7.3f ms\n", median(stalls),
-                *std::max_element(stalls.begin(), stalls.end()));
+                options.megabytes, runs);
+    bench::printFigure("push (the view waits for the listing):", pushes);
+    bench::printFigure("select to installed row:", installs);
+    bench::printFigure("longest main-thread stretch meanwhile:", stalls, 3);
     return 0;
 }
