@@ -62,6 +62,7 @@ void DictionaryViewController::viewDidLoad() {
     if (auto field = wordInputTextField()) {
         field->traits().autocapitalizationType = AutocapitalizationType::None;
         field->traits().autocorrectionType = AutocorrectionType::No;
+        // Fields here have no spell checker to switch off.
         if (field->placeholder().empty()) field->setPlaceholder("Add a word");
         field->addTarget(this, [this](UIControl&, const UIEvent*) { textFieldValueChanged(); },
                          UIControlEventEditingChanged);
