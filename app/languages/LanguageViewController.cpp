@@ -149,6 +149,8 @@ void LanguageViewController::viewDidLoad() {
     VNTableViewController::viewDidLoad();
     ThemeManager::sharedManager().subscribe(this);
     UITableView& table = tableView();
+    // Our storyboards hold no prototype cells, so the four row layouts are
+    // made in code and registered under their identifiers here.
     for (const char* identifier : {kLanguageCellIdentifier, kFailedLanguageCellIdentifier})
         table.registerClass([](const std::string& id) {
             auto cell = std::make_shared<LanguageTableViewCell>(id);
