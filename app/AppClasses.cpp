@@ -4,6 +4,7 @@
 #include "InformationScreens.h"
 #include "PersonalizationScript.h"
 #include "SetupScreens.h"
+#include "LanguageScreensHost.h"
 #include "VNTabBar.h"
 #include "VNTabBarViewController.h"
 #include "VantleAppHost.h"
@@ -59,6 +60,7 @@ void registerAppClasses() {
     registerPersonalizationClasses();
     registerPersonalizationScript();
     registerSetupScreens();
+    registerLanguageScreens();
 }
 
 } // namespace vantle

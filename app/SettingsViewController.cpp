@@ -3,7 +3,7 @@
 #include "PageTabItem.h"
 
 #include <UIColorVantle.h>
-#include <VantleCloudManager.h>
+#include <LanguageViewController.h>
 #include <VantleExtensionSetupStatus.h>
 #include <VantleSettingsManager.h>
 
@@ -25,12 +25,6 @@ constexpr std::array<const char*, 6> kSwitchOutlets = {
 };
 const CGRect kSwitchFrame = CGRectMake(200, 5, 75, 30);
 constexpr double kAccentAlpha = 0.8;
-
-// The languages the app knows: the catalogue's stored list. The language
-// screen's own table will answer here once it exists.
-std::shared_ptr<const LanguageSet> supportedLanguages() {
-    return VantleCloudManager::supportedLanguages();
-}
 
 UIColor accentColour() {
     return UIColorVantle::widgetTintColor()
@@ -201,7 +195,7 @@ void SettingsViewController::setSelectedLanguageLabelColor() {
 void SettingsViewController::setLanguage(const std::optional<std::string>& code) {
     const std::string wanted = code && !code->empty() ? *code : std::string(kDefaultLanguage);
     std::string display = kDefaultLanguageDisplay;
-    if (std::shared_ptr<const LanguageSet> languages = supportedLanguages())
+    if (std::shared_ptr<const LanguageSet> languages = LanguageViewController::supportedLanguages())
         for (const LanguageEntry& entry : *languages)
             if (entry.code == wanted) {
                 display = entry.display;

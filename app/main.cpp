@@ -1,7 +1,8 @@
 // vantle-app: the containing app, in a window of a phone's size or, with
 // --headless, playing a script on a virtual clock (AppScript.h), or on the
-// system's clock with --real-clock when another process answers it. Its
-// text fields are offered to the keyboard serving text input, if any.
+// system's clock with --real-clock when another process answers it or work
+// runs on threads of its own (downloads). Its text fields are offered to the
+// keyboard serving text input, if any.
 
 #include "AppClasses.h"
 #include "AppFieldHost.h"

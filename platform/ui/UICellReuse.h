@@ -50,6 +50,22 @@ public:
         for (const auto& indexPath : gone) retire(indexPath);
     }
 
+    // After rows or items moved: each cell in view takes the place the map
+    // gives its old one; where it gives none, the cell leaves the view.
+    template <typename Map> void remap(const Map& newPlace) {
+        std::map<NSIndexPath, std::shared_ptr<Cell>> moved;
+        std::vector<NSIndexPath> gone;
+        for (const auto& [indexPath, cell] : shown_) {
+            std::optional<NSIndexPath> place = newPlace(indexPath);
+            if (place)
+                moved[*place] = cell;
+            else
+                gone.push_back(indexPath);
+        }
+        for (const auto& indexPath : gone) retire(indexPath);
+        shown_ = std::move(moved);
+    }
+
     void show(const NSIndexPath& indexPath, std::shared_ptr<Cell> cell) { shown_[indexPath] = std::move(cell); }
     std::shared_ptr<Cell> cellAt(const NSIndexPath& indexPath) const {
         auto it = shown_.find(indexPath);

@@ -1,6 +1,8 @@
 #include "UITableView.h"
 
 #include "CGContext.h"
+#include "UIButton.h"
+#include "UIPanGestureRecognizer.h"
 #include "UITouch.h"
 
 #include <Error.h>
@@ -42,6 +44,7 @@ void UITableViewCell::setAccessoryView(std::shared_ptr<UIView> view) {
     if (accessoryView_ == view) return;
     if (accessoryView_ && accessoryView_->superview() == this) accessoryView_->removeFromSuperview();
     accessoryView_ = std::move(view);
+    accessoryHiddenForGrip_ = false;
     if (accessoryView_) addSubview(accessoryView_);
     setNeedsLayout();
 }
@@ -89,13 +92,27 @@ void UITableViewCell::setHighlighted(bool highlighted, bool animated) {
 void UITableViewCell::prepareForReuse() {
     setSelected(false, false);
     setHighlighted(false, false);
+    setShowingDeleteConfirmation(false);
 }
 
 void UITableViewCell::layoutSubviews() {
     const CGRect b = bounds();
     const bool accessory = accessoryView_ || accessoryMark_;
+    // While editing, the row's control takes the left edge and the reorder
+    // grip the right one, in place of the accessory.
+    const double left = editingControl_ && !editingControl_->isHidden() ? kEditingControlWidth : 0;
+    const bool gripShows = reorderControl_ && !reorderControl_->isHidden();
     double contentWidth = b.size.width;
-    if (accessoryView_) {
+    layoutEditingControls();
+    // The grip stands in for the accessory while it shows.
+    if (accessoryView_ && gripShows != accessoryHiddenForGrip_) {
+        accessoryView_->setHidden(gripShows);
+        accessoryHiddenForGrip_ = gripShows;
+    }
+    if (accessoryMark_) accessoryMark_->setHidden(gripShows);
+    if (gripShows) {
+        contentWidth = std::max(0.0, b.size.width - kEditingControlWidth);
+    } else if (accessoryView_) {
         const CGSize size = accessoryView_->frame().size;
         contentWidth = std::max(0.0, b.size.width - size.width - kMargin);
         accessoryView_->setFrame(CGRectMake(contentWidth, (b.size.height - size.height) / 2,
@@ -105,7 +122,8 @@ void UITableViewCell::layoutSubviews() {
         accessoryMark_->setFrame(CGRectMake(contentWidth, 0, kAccessoryWidth - 8, b.size.height));
     }
     (void)accessory;
-    contentView_->setFrame(CGRectMake(0, 0, contentWidth, b.size.height));
+    contentWidth = std::max(0.0, contentWidth - left);
+    contentView_->setFrame(CGRectMake(left, 0, contentWidth, b.size.height));
     double x = kMargin;
     if (auto image = imageView_->image()) {
         const CGSize size = image->size();
@@ -145,6 +163,7 @@ void UITableViewCell::drawRect(CGRect rect) {
 
 UITableView::UITableView(CGRect frame, UITableViewStyle style) : UIScrollView(frame), style_(style) {
     setAlwaysBounceVertical(true);
+    panGestureRecognizer().setDelegate(this);
     setBackgroundColor(style == UITableViewStyle::Grouped ? UIColor::colorWithRGB(0xefeff4)
                                                           : UIColor::whiteColor());
     if (style == UITableViewStyle::Grouped) sectionFooterHeight_ = 10;
@@ -181,6 +200,8 @@ void UITableView::setSectionFooterHeight(double height) {
 }
 
 void UITableView::reloadData() {
+    reorder_.reset();
+    knownCounts_.reset();
     cells_.retireAll();
     for (const auto& [section, header] : headers_) header->removeFromSuperview();
     headers_.clear();
@@ -224,6 +245,9 @@ void UITableView::computeGeometry() {
         sections_.push_back(std::move(g));
     }
     setContentSize(CGSizeMake(bounds().size.width, y));
+    std::vector<int> counts;
+    for (const SectionGeometry& g : sections_) counts.push_back(static_cast<int>(g.rowTops.size()));
+    knownCounts_ = std::move(counts);
 }
 
 int UITableView::numberOfSections() {
@@ -314,10 +338,13 @@ void UITableView::placeCells() {
             cells_.show(indexPath, cell);
             cell->setFrame(frame);
             cell->setSelected(selected_.contains(indexPath), false);
+            // A row's editing controls are asked for as it comes into view
+            // (or reloads), not at every layout.
+            applyEditingState(*cell, indexPath);
             // Cells go under the headers and other subviews.
             insertSubview(cell, 0);
             if (delegate_) delegate_->willDisplayCell(*this, *cell, indexPath);
-        } else {
+        } else if (!reorder_ || reorder_->source != indexPath) {
             shown->setFrame(frame);
         }
     }
@@ -442,6 +469,14 @@ void UITableView::userSelect(const NSIndexPath& indexPath) {
 void UITableView::touchesBegan(const UITouchSet& touches, const UIEvent* event) {
     (void)event;
     touched_.reset();
+    // A tap anywhere first puts away a delete confirmation.
+    bool confirming = false;
+    for (const auto& cell : cells_.cells()) confirming = confirming || cell->showingDeleteConfirmation();
+    if (confirming) {
+        hideDeleteConfirmation();
+        return;
+    }
+    if (editing_ && !allowsSelectionDuringEditing_) return;
     if (!allowsSelection_ || touches.empty()) return;
     std::optional<NSIndexPath> row = indexPathForRowAtPoint(touches.front()->locationInView(this));
     if (!row) return;

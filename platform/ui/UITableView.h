@@ -5,9 +5,23 @@
 // reuse by identifier. A tap on a row selects it (the delegate hears of
 // it); a drag scrolls the table instead. Delegate questions that return an
 // optional answer "none" to mean the delegate has no answer of its own.
+//
+// Editing (UITableViewEditing.cpp): in editing mode each row the data
+// source lets be edited shows the control of its editing style (a delete
+// control asks for confirmation first, whose button commits the delete
+// through the data source), and each row it lets be moved shows a reorder
+// control the finger drags it by. Rows go and come in updates: between
+// beginUpdates and endUpdates (or in one call outside them) the table is
+// told which rows were deleted, inserted and reloaded, and at the end the
+// data source's counts must add up — a section that now holds a different
+// number of rows than before less its deletions plus its insertions
+// raises NamedException "NSInternalInconsistencyException" and changes
+// nothing, as the device does. Rows take their new places at once; the
+// row animation is accepted and not played.
 
 #include "NSIndexPath.h"
 #include "UICellReuse.h"
+#include "UIGestureRecognizer.h"
 #include "UILabel.h"
 #include "UIImageView.h"
 #include "UIScrollView.h"
@@ -27,9 +41,18 @@ class UITableView;
 enum class UITableViewCellStyle { Default, Value1, Value2, Subtitle };
 enum class UITableViewCellSelectionStyle { None, Blue, Gray, Default };
 enum class UITableViewCellAccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark };
+enum class UITableViewCellEditingStyle { None, Delete, Insert };
+enum class UITableViewRowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };
+
+class UIButton;
+class UITableViewReorderControl;
 
 class UITableViewCell : public UIView {
 public:
+    // The width of the editing control and of the reorder grip.
+    static constexpr double kEditingControlWidth = 38;
+    static constexpr double kDeleteConfirmationWidth = 82;
+
     explicit UITableViewCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
                              std::string reuseIdentifier = {});
 
@@ -55,11 +78,32 @@ public:
     // Before the table hands the cell out again.
     virtual void prepareForReuse();
 
+    // Editing, as the table sets it: the control of the row's editing
+    // style on the left, the reorder control on the right.
+    bool isEditing() const { return editing_; }
+    virtual void setEditing(bool editing, bool animated);
+    UITableViewCellEditingStyle editingStyle() const { return editingStyle_; }
+    bool showsReorderControl() const { return showsReorderControl_; }
+    void setShowsReorderControl(bool shows);
+    bool showingDeleteConfirmation() const { return showingDeleteConfirmation_; }
+    // The table's: the cell takes its row's editing style and reorder flag.
+    void setEditingState(bool editing, UITableViewCellEditingStyle style, bool reorders);
+    void setShowingDeleteConfirmation(bool showing);
+    // The controls, once editing made them (labelled "Delete <row>",
+    // "Delete" and "Reorder <row>").
+    UIButton* editingControl() const { return editingControl_.get(); }
+    UIButton* deleteConfirmationButton() const { return deleteConfirmation_.get(); }
+    UITableViewReorderControl* reorderControl() const { return reorderControl_.get(); }
+
     void layoutSubviews() override;
     void drawRect(CGRect rect) override;
 
 private:
     void refreshBackground();
+    void refreshEditingControls();
+    void layoutEditingControls();
+    std::string rowName() const;
+    UITableView* table() const;
 
     UITableViewCellStyle style_;
     std::string reuseIdentifier_;
@@ -74,6 +118,29 @@ private:
     bool selected_ = false;
     bool highlighted_ = false;
     std::optional<std::optional<UIColor>> normalBackground_;
+    bool editing_ = false;
+    UITableViewCellEditingStyle editingStyle_ = UITableViewCellEditingStyle::None;
+    bool showsReorderControl_ = false;
+    bool showingDeleteConfirmation_ = false;
+    bool accessoryHiddenForGrip_ = false;
+    std::shared_ptr<UIButton> editingControl_;
+    std::shared_ptr<UIButton> deleteConfirmation_;
+    std::shared_ptr<UITableViewReorderControl> reorderControl_;
+};
+
+// The grip a finger drags a row by while the table is editing; it hands
+// its touches to the table.
+class UITableViewReorderControl : public UIView {
+public:
+    explicit UITableViewReorderControl(CGRect frame = {}) : UIView(frame) {}
+    void touchesBegan(const UITouchSet& touches, const UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, const UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, const UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, const UIEvent* event) override;
+    void drawRect(CGRect rect) override;
+
+private:
+    UITableViewCell* cell() const;
 };
 
 class UITableViewDataSource {
@@ -105,6 +172,21 @@ public:
         (void)tableView;
         (void)indexPath;
         return false;
+    }
+    // The user confirmed the row's delete (or tapped its insert control).
+    virtual void commitEditingStyle(UITableView& tableView, UITableViewCellEditingStyle editingStyle,
+                                    const NSIndexPath& indexPath) {
+        (void)tableView;
+        (void)editingStyle;
+        (void)indexPath;
+    }
+    // The user dropped a row at another place; the rows are in their new
+    // order in the table already.
+    virtual void moveRowAtIndexPath(UITableView& tableView, const NSIndexPath& sourceIndexPath,
+                                    const NSIndexPath& destinationIndexPath) {
+        (void)tableView;
+        (void)sourceIndexPath;
+        (void)destinationIndexPath;
     }
 };
 
@@ -157,12 +239,29 @@ public:
         (void)tableView;
         (void)indexPath;
     }
+    // None: delete for a row the data source lets be edited.
+    virtual std::optional<UITableViewCellEditingStyle> editingStyleForRowAtIndexPath(
+        UITableView& tableView, const NSIndexPath& indexPath) {
+        (void)tableView;
+        (void)indexPath;
+        return std::nullopt;
+    }
+    // Where a row being dragged would land instead of the proposed place;
+    // none keeps the proposal.
+    virtual std::optional<NSIndexPath> targetIndexPathForMoveFromRowAtIndexPath(
+        UITableView& tableView, const NSIndexPath& sourceIndexPath,
+        const NSIndexPath& proposedDestinationIndexPath) {
+        (void)tableView;
+        (void)sourceIndexPath;
+        (void)proposedDestinationIndexPath;
+        return std::nullopt;
+    }
 };
 
 enum class UITableViewStyle { Plain, Grouped };
 enum class UITableViewScrollPosition { None, Top, Middle, Bottom };
 
-class UITableView : public UIScrollView {
+class UITableView : public UIScrollView, public UIGestureRecognizerDelegate {
 public:
     using CellFactory = std::function<std::shared_ptr<UITableViewCell>(const std::string& reuseIdentifier)>;
 
@@ -219,6 +318,40 @@ public:
     void scrollToRowAtIndexPath(const NSIndexPath& indexPath, UITableViewScrollPosition position,
                                 bool animated);
 
+    // --- Editing (UITableViewEditing.cpp) ---------------------------------
+    bool isEditing() const { return editing_; }
+    virtual void setEditing(bool editing, bool animated);
+    bool allowsSelectionDuringEditing() const { return allowsSelectionDuringEditing_; }
+    void setAllowsSelectionDuringEditing(bool allows) { allowsSelectionDuringEditing_ = allows; }
+    bool allowsMultipleSelectionDuringEditing() const { return allowsMultipleSelectionDuringEditing_; }
+    void setAllowsMultipleSelectionDuringEditing(bool allows) {
+        allowsMultipleSelectionDuringEditing_ = allows;
+    }
+
+    // Updates nest; the outermost endUpdates checks and applies them all.
+    void beginUpdates();
+    void endUpdates();
+    void insertRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths,
+                                UITableViewRowAnimation animation);
+    void deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths,
+                                UITableViewRowAnimation animation);
+    // The rows' cells are made anew.
+    void reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths,
+                                UITableViewRowAnimation animation);
+    void reloadSections(const std::vector<int>& sections, UITableViewRowAnimation animation);
+
+    // What a cell's editing controls do (tests may call them as a finger would).
+    void showDeleteConfirmationForCell(UITableViewCell& cell);
+    void commitEditingOfCell(UITableViewCell& cell);
+    // A drag by a reorder control, in the table's coordinates.
+    void beginReorderOfCell(UITableViewCell& cell, CGPoint location);
+    void moveReorder(CGPoint location);
+    void endReorder(CGPoint location);
+    void cancelReorder();
+
+    // The scroll pan leaves drags by a reorder control to it.
+    bool shouldReceiveTouch(UIGestureRecognizer& recognizer, UITouch& touch) override;
+
     void layoutSubviews() override;
     void setBounds(CGRect bounds) override;
     void touchesBegan(const UITouchSet& touches, const UIEvent* event) override;
@@ -235,7 +368,26 @@ private:
         double footerHeight = 0;
         double bottom = 0;
     };
+    struct Updates {
+        int depth = 0;
+        std::vector<int> before; // rows per section when the updates began
+        std::set<NSIndexPath> deleted;
+        std::set<NSIndexPath> inserted;
+        std::set<NSIndexPath> reloaded;
+        std::set<int> reloadedSections;
+    };
+    struct Reorder {
+        NSIndexPath source;
+        double grip = 0; // from the cell's top to the finger
+    };
     void computeGeometry();
+    // The rows per section as the table last asked (asks when it does not know).
+    std::vector<int> knownRowCounts();
+    void applyUpdates(Updates updates);
+    void applyEditingState(UITableViewCell& cell, const NSIndexPath& indexPath);
+    UITableViewCellEditingStyle editingStyleFor(const NSIndexPath& indexPath);
+    void hideDeleteConfirmation();
+    NSIndexPath proposedReorderDestination(CGPoint location);
     void placeCells();
     std::shared_ptr<UITableViewCell> makeCell(const NSIndexPath& indexPath);
     void userSelect(const NSIndexPath& indexPath);
@@ -248,6 +400,12 @@ private:
     double sectionFooterHeight_ = 0;
     bool allowsSelection_ = true;
     bool allowsMultipleSelection_ = false;
+    bool editing_ = false;
+    bool allowsSelectionDuringEditing_ = false;
+    bool allowsMultipleSelectionDuringEditing_ = false;
+    Updates updates_;
+    std::optional<std::vector<int>> knownCounts_;
+    std::optional<Reorder> reorder_;
 
     bool geometryValid_ = false;
     std::vector<SectionGeometry> sections_;

@@ -3,7 +3,10 @@
 
 #include "SetupTestSupport.h"
 
+#include <LanguageViewController.h>
 #include <VantleCloudManager.h>
+
+#include <algorithm>
 
 namespace vantle::test {
 namespace {
@@ -124,9 +127,16 @@ TEST_F(SettingsTest, TheLanguageRowNamesTheStoredLanguageFromTheSupportedListOrF
         EXPECT_EQ(label.text(), c.shown) << "told by a change of the stored language";
     }
 
-    // Without any list of languages, every code falls back.
+    // Without a stored list the language screen's own table names the code;
+    // a code in neither falls back.
     VantleCloudManager::setSupportedLanguages(nullptr);
+    const LanguageSet& builtIn = LanguageViewController::staticSupportedLanguages();
+    auto german = std::find_if(builtIn.begin(), builtIn.end(),
+                               [](const LanguageEntry& entry) { return entry.code == "de-DE"; });
+    ASSERT_NE(german, builtIn.end());
     settings().setLanguage("de-DE");
+    EXPECT_EQ(label.text(), german->display);
+    settings().setLanguage("xx-YY");
     EXPECT_EQ(label.text(), SettingsViewController::kDefaultLanguageDisplay);
 }
 

@@ -11,15 +11,7 @@ class EndToEndTest : public LanguagesTest {};
 
 TEST_F(EndToEndTest, TheKeyboardTypesWithAPackTheAppDownloaded) {
     S3rver s3rver(home / "s3rver", kBucket);
-    const VantlePackStore store = storeFor(s3rver);
-    net::ObjectStorageClient uploader(store.storageConfiguration());
-    ASSERT_TRUE(uploader.putObject(kBucket, "3013.1/", ""));
-    ASSERT_TRUE(uploader.putObject(kBucket, "3013.1/resourceArchive-de-DE.jet", oldGermanPack()));
-    ASSERT_TRUE(uploader.putObject(kBucket, "3013.2/", ""));
-    ASSERT_TRUE(uploader.putObject(kBucket, "3013.2/resourceArchive-de-DE.jet", newGermanPack()));
-    // The app reads its store from the settings file, as deployed.
-    writeStoreSettings(home / "store.plist", store);
-    ::setenv(VANTLE_PACK_STORE_ENVIRONMENT, (home / "store.plist").c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(storeGermanFolders(s3rver, newGermanPack()));
 
     // Without the pack the keyboard stays with US English.
     EXPECT_EQ(keyboardTypes("de-DE", kTellingTaps).substr(0, 6), "en-US ");

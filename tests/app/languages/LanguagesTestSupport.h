@@ -53,6 +53,26 @@ inline constexpr const char* kTellingTaps = "[rt]at";
 inline constexpr const char* kOldPackTypes = "de-DE Rat ";
 inline constexpr const char* kNewPackTypes = "de-DE Tat ";
 
+// The store's settings as the app's bundle holds them, credentials scrambled.
+inline void writeStoreSettings(const std::filesystem::path& file, const VantlePackStore& store) {
+    ASSERT_FALSE(plist::writeFile(
+        Value(Dictionary{{VANTLE_PACK_STORE_ENDPOINT_KEY, store.endpoint},
+                         {VANTLE_PACK_STORE_BUCKET_KEY, store.bucket},
+                         {VANTLE_PACK_STORE_REGION_KEY, store.region},
+                         {VANTLE_PACK_STORE_ACCESS_KEY_ID_KEY, encode(store.accessKeyId)},
+                         {VANTLE_PACK_STORE_SECRET_KEY, encode(store.secretAccessKey)}}),
+        file));
+}
+
+// What the keyboard, as a process of its own, types with the code's pack.
+inline std::string keyboardTypes(const std::string& code, const std::string& word) {
+    Subprocess keyboard(VANTLE_LANGUAGES_KEYBOARD_PEER, {code, word});
+    keyboard.closeInput();
+    std::string line = keyboard.readLine().value_or("(nothing)");
+    keyboard.wait();
+    return line;
+}
+
 class RecordingDownloadDelegate : public VNDownloadOperationDelegate {
 public:
     struct Progress {
@@ -134,15 +154,18 @@ protected:
                         StoreCredentials{S3rver::kAccessKeyId, S3rver::kSecretAccessKey, "us-east-1"});
     }
 
-    // The store's settings as the app's bundle holds them, credentials scrambled.
-    static void writeStoreSettings(const std::filesystem::path& file, const VantlePackStore& store) {
-        ASSERT_FALSE(plist::writeFile(
-            Value(Dictionary{{VANTLE_PACK_STORE_ENDPOINT_KEY, store.endpoint},
-                             {VANTLE_PACK_STORE_BUCKET_KEY, store.bucket},
-                             {VANTLE_PACK_STORE_REGION_KEY, store.region},
-                             {VANTLE_PACK_STORE_ACCESS_KEY_ID_KEY, encode(store.accessKeyId)},
-                             {VANTLE_PACK_STORE_SECRET_KEY, encode(store.secretAccessKey)}}),
-            file));
+    // s3rver holding an old German pack in 3013.1 and the given one in
+    // 3013.2, each folder with its marker; the app reads the store from a
+    // settings file, as deployed.
+    void storeGermanFolders(const S3rver& s3rver, const std::string& newest) {
+        const VantlePackStore store = storeFor(s3rver);
+        net::ObjectStorageClient uploader(store.storageConfiguration());
+        ASSERT_TRUE(uploader.putObject(kBucket, "3013.1/", ""));
+        ASSERT_TRUE(uploader.putObject(kBucket, "3013.1/resourceArchive-de-DE.jet", oldGermanPack()));
+        ASSERT_TRUE(uploader.putObject(kBucket, "3013.2/", ""));
+        ASSERT_TRUE(uploader.putObject(kBucket, "3013.2/resourceArchive-de-DE.jet", newest));
+        writeStoreSettings(home / "store.plist", store);
+        ::setenv(VANTLE_PACK_STORE_ENVIRONMENT, (home / "store.plist").c_str(), 1);
     }
 
     // A catalogue whose first listing has ended.
@@ -187,15 +210,6 @@ protected:
             if (std::filesystem::exists(path)) found.push_back(path.filename().string());
         }
         return found;
-    }
-
-    // What the keyboard, as a process of its own, types with the code's pack.
-    static std::string keyboardTypes(const std::string& code, const std::string& word) {
-        Subprocess keyboard(VANTLE_LANGUAGES_KEYBOARD_PEER, {code, word});
-        keyboard.closeInput();
-        std::string line = keyboard.readLine().value_or("(nothing)");
-        keyboard.wait();
-        return line;
     }
 
     std::vector<AnalyticsRecord> events(const std::string& action) const {

@@ -3,6 +3,8 @@
 // is kept from its loop meanwhile. Run by hand:
 //   build/release/tests/app/languages/vantle-languages-bench [--runs N] [--megabytes M]
 
+#include "PackBench.h"
+
 #include <S3rver.h>
 #include <TempDir.h>
 
@@ -24,13 +26,10 @@
 #include <vector>
 
 using namespace vantle;
-using Watch = std::chrono::steady_clock;
+using bench::ms;
+using bench::Watch;
 
 namespace {
-
-double ms(Watch::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
 
 class Reports : public VNDownloadOperationDelegate {
 public:
@@ -47,13 +46,8 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = 5;
-    double megabytes = 6.4;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-        else if (option == "--megabytes") megabytes = std::atof(argv[i + 1]);
-    }
+    const bench::Options options = bench::options(argc, argv);
+    const int runs = options.runs;
     test::TempDir home;
     ::setenv("VANTLE_HOME", home.path().c_str(), 1);
     Bundle::setMainIdentifier(VANTLE_CONTAINER_BUNDLE_ID);
@@ -62,17 +56,8 @@ int main(int argc, char** argv) {
     setLogLevel(LogLevel::Warning);
 
     test::S3rver s3rver(home / "s3rver", "packs");
-    VantlePackStore store{s3rver.endpoint(), "packs", "us-east-1", test::S3rver::kAccessKeyId,
-                          test::S3rver::kSecretAccessKey, 0};
-    std::string pack(static_cast<std::size_t>(megabytes * 1e6), '\0');
-    std::mt19937 random(7);
-    for (char& c : pack) c = static_cast<char>(random());
-    net::ObjectStorageClient uploader(store.storageConfiguration());
-    if (!uploader.putObject("packs", "3013.2/", "") ||
-        !uploader.putObject("packs", "3013.2/resourceArchive-de-DE.jet", pack)) {
-        std::fprintf(stderr, "cannot upload the pack to s3rver\n");
-        return 1;
-    }
+    const VantlePackStore store = bench::storeOf(s3rver);
+    if (!bench::uploadRandomPack(store, options.megabytes)) return 1;
 
     std::vector<double> listing, installing, stalls;
     for (int run = 0; run < runs; ++run) {
@@ -103,17 +88,10 @@ int main(int argc, char** argv) {
         }
         catalogue->setDelegate(nullptr);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    std::printf("pack of %.1f MB over loopback from s3rver, %d runs (median, max):\n", megabytes,
+    std::printf("pack of %.1f MB over loopback from s3rver, %d runs (median, max):\n", options.megabytes,
                 runs);
-    std::printf("  listing (main thread waits):         %7.1f ms  %7.1f ms\n", median(listing),
-                *std::max_element(listing.begin(), listing.end()));
-    std::printf("  fetch + verify + install:            %7.1f ms  %7.1f ms\n", median(installing),
-                *std::max_element(installing.begin(), installing.end()));
-    std::printf("  longest main-thread task meanwhile:  %7.3f ms  %7.3f ms\n", median(stalls),
-                *std::max_element(stalls.begin(), stalls.end()));
+    bench::printFigure("listing (main thread waits):", listing);
+    bench::printFigure("fetch + verify + install:", installing);
+    bench::printFigure("longest main-thread task meanwhile:", stalls, 3);
     return 0;
 }

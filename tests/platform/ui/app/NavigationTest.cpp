@@ -1,5 +1,6 @@
 #include "AppSideTestSupport.h"
 
+#include <UIButton.h>
 #include <UIImage.h>
 #include <UINavigationController.h>
 
@@ -97,6 +98,24 @@ TEST_F(NavigationTest, PushAndPopSlideTheTopControllerAndOnlyItHearsOfAppearance
     EXPECT_EQ(log, (std::vector<std::string>{"root willAppear", "detail willDisappear", "root didAppear",
                                              "detail didDisappear"}));
     EXPECT_EQ(detail->parentViewController(), nullptr);
+}
+
+TEST_F(NavigationTest, AControlOfAPushedScreenHearsItsTouchEnd) {
+    auto navigation = std::make_shared<UINavigationController>(std::make_shared<Page>("root", log));
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    auto detail = std::make_shared<Page>("detail", log);
+    navigation->pushViewController(detail, false);
+    settle();
+    auto button = std::make_shared<UIButton>(CGRectMake(200, 200, 80, 40));
+    int taps = 0;
+    button->addTarget(nullptr, [&](UIControl&, const UIEvent*) { ++taps; }, UIControlEventTouchUpInside);
+    detail->view()->addSubview(button);
+    window->layoutIfNeeded();
+    const CGRect frame = button->convertRect(button->bounds(), nullptr);
+    down({frame.midX(), frame.midY()});
+    up({frame.midX(), frame.midY()});
+    EXPECT_EQ(taps, 1);
 }
 
 } // namespace
