@@ -1,6 +1,6 @@
 #include "AboutViewController.h"
 
-#include "InformationLinks.h"
+#include <InformationLinks.h>
 #include "PushedScreenTheme.h"
 #include "VNDisclosureChevron.h"
 

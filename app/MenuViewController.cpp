@@ -1,7 +1,7 @@
 #include "MenuViewController.h"
 
 #include "FeedbackInterface.h"
-#include "InformationLinks.h"
+#include <InformationLinks.h>
 #include "TutorialViewController.h"
 #include "VNDisclosureChevron.h"
 

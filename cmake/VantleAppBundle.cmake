@@ -113,25 +113,11 @@ vantle_xml_text("${VANTLE_PACK_STORE_REGION}" VANTLE_PACK_STORE_REGION_XML)
 vantle_scramble("${VANTLE_PACK_STORE_ACCESS_KEY_ID}" VANTLE_PACK_STORE_ACCESS_KEY_ID_SCRAMBLED)
 vantle_scramble("${VANTLE_PACK_STORE_SECRET_ACCESS_KEY}" VANTLE_PACK_STORE_SECRET_SCRAMBLED)
 
-# The maker's micro-blog account and the app's download address, as the
-# badges page shares and opens them. The deep link opens the profile in the
-# micro-blog's own app; where no program serves its scheme the web address
-# is opened instead.
-set(VANTLE_MICROBLOG_HANDLE "@VantleKeyboard" CACHE STRING
+# The maker's micro-blog handle, as the badges page's share message names
+# it; the profile it opens is the micro-blog link above.
+set(VANTLE_MICROBLOG_HANDLE "@vantle" CACHE STRING
   "The maker's micro-blog handle (an at sign and the account name)")
-set(VANTLE_MICROBLOG_PROFILE_DEEP_LINK "microblog://user?screen_name=VantleKeyboard" CACHE STRING
-  "Deep link to the maker's profile in the micro-blog's app")
-set(VANTLE_MICROBLOG_PROFILE_URL "https://microblog.example/VantleKeyboard" CACHE STRING
-  "Web address of the maker's micro-blog profile")
-set(VANTLE_APP_DOWNLOAD_URL "https://vantle.example/download" CACHE STRING
-  "Where the app is downloaded")
-set(VANTLE_APP_DOWNLOAD_SHORT_URL "https://vantle.example/get" CACHE STRING
-  "The short form of the download address")
 vantle_xml_text("${VANTLE_MICROBLOG_HANDLE}" VANTLE_MICROBLOG_HANDLE_XML)
-vantle_xml_text("${VANTLE_MICROBLOG_PROFILE_DEEP_LINK}" VANTLE_MICROBLOG_PROFILE_DEEP_LINK_XML)
-vantle_xml_text("${VANTLE_MICROBLOG_PROFILE_URL}" VANTLE_MICROBLOG_PROFILE_URL_XML)
-vantle_xml_text("${VANTLE_APP_DOWNLOAD_URL}" VANTLE_APP_DOWNLOAD_URL_XML)
-vantle_xml_text("${VANTLE_APP_DOWNLOAD_SHORT_URL}" VANTLE_APP_DOWNLOAD_SHORT_URL_XML)
 
 configure_file(${PROJECT_SOURCE_DIR}/app/resources/Info.plist.in
   ${VANTLE_APP_RESOURCES_DIR}/Info.plist @ONLY)

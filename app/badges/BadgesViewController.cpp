@@ -4,11 +4,11 @@
 #include "EventManager.h"
 
 #include <CoreDataStack.h>
+#include <InformationLinks.h>
 #include <Sharing.h>
 #include <UIColorVantle.h>
 #include <VantleExtensionSetupStatus.h>
 
-#include <BundleInfo.h>
 #include <Log.h>
 #include <NotificationCenter.h>
 #include <RunLoop.h>
@@ -136,23 +136,23 @@ BadgesViewController::~BadgesViewController() {
 // --- Settings --------------------------------------------------------------------------------
 
 std::string BadgesViewController::microBlogHandle() {
-    return bundle::infoString(kVNMicroBlogHandleInfoKey);
+    return informationLink(kVNMicroBlogHandleInfoKey);
 }
 
 std::string BadgesViewController::microBlogProfileDeepLink() {
-    return bundle::infoString(kVNMicroBlogProfileDeepLinkInfoKey);
+    return informationLink(kVNMicroBlogAppLinkInfoKey);
 }
 
 std::string BadgesViewController::microBlogProfileURL() {
-    return bundle::infoString(kVNMicroBlogProfileURLInfoKey);
+    return informationLink(kVNMicroBlogWebLinkInfoKey);
 }
 
 std::string BadgesViewController::downloadURL() {
-    return bundle::infoString(kVNAppDownloadURLInfoKey);
+    return informationLink(kVNDownloadLinkInfoKey);
 }
 
 std::string BadgesViewController::shortDownloadURL() {
-    return bundle::infoString(kVNAppDownloadShortURLInfoKey);
+    return informationLink(kVNShortDownloadLinkInfoKey);
 }
 
 // --- View --------------------------------------------------------------------------------------

@@ -36,13 +36,6 @@
 
 namespace vantle {
 
-// Info.plist keys of the page's links.
-inline constexpr const char* kVNMicroBlogHandleInfoKey = "VNMicroBlogHandle";
-inline constexpr const char* kVNMicroBlogProfileDeepLinkInfoKey = "VNMicroBlogProfileDeepLink";
-inline constexpr const char* kVNMicroBlogProfileURLInfoKey = "VNMicroBlogProfileURL";
-inline constexpr const char* kVNAppDownloadURLInfoKey = "VNAppDownloadURL";
-inline constexpr const char* kVNAppDownloadShortURLInfoKey = "VNAppDownloadShortURL";
-
 class BadgesViewController : public VNTableViewController,
                              public UICollectionViewDataSource,
                              public UICollectionViewDelegate,
