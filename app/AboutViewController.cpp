@@ -1,7 +1,7 @@
 #include "AboutViewController.h"
 
 #include <InformationLinks.h>
-#include "PushedScreenTheme.h"
+#include <PushedScreenTheme.h>
 #include "VNDisclosureChevron.h"
 
 #include <BundleInfo.h>

@@ -1,7 +1,7 @@
 #include "CheatSheetViewController.h"
 
 #include "BundlePage.h"
-#include "PushedScreenTheme.h"
+#include <PushedScreenTheme.h>
 
 #include <EventManager.h>
 #include <UIColorVantle.h>

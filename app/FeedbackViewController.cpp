@@ -1,6 +1,6 @@
 #include "FeedbackViewController.h"
 
-#include "PushedScreenTheme.h"
+#include <PushedScreenTheme.h>
 
 #include <UIButton.h>
 #include <UINavigationController.h>

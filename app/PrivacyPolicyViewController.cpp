@@ -1,7 +1,7 @@
 #include "PrivacyPolicyViewController.h"
 
 #include "BundlePage.h"
-#include "PushedScreenTheme.h"
+#include <PushedScreenTheme.h>
 
 #include <UIApplication.h>
 #include <UIColorVantle.h>

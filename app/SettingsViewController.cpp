@@ -122,25 +122,6 @@ void SettingsViewController::didGainFocus(UIViewController&, bool focus) {
         makeOverlayViewVisible();
 }
 
-void SettingsViewController::setOverlayView(std::shared_ptr<UIView> overlay) {
-    overlayView_ = std::move(overlay);
-    if (overlayView_) view()->addSubview(overlayView_);
-}
-
-void SettingsViewController::makeOverlayViewVisible() {
-    if (!overlayView_) return;
-    const CGSize size = view()->bounds().size;
-    overlayView_->setFrame(CGRectMake(0, 0, size.width, size.height));
-    overlayView_->setHidden(false);
-    view()->bringSubviewToFront(overlayView_.get());
-    tableView().setUserInteractionEnabled(false);
-}
-
-void SettingsViewController::hideOverlayView() {
-    if (overlayView_) overlayView_->setHidden(true);
-    tableView().setUserInteractionEnabled(true);
-}
-
 void SettingsViewController::didUpdateToTheme(ThemeManager&, const std::string&) {
     setSelectedLanguageLabelColor();
     if (isViewLoaded()) tableView().reloadData();

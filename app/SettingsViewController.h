@@ -47,7 +47,6 @@ public:
     UITableViewCell* swipeSoundsTableCell() const { return cell(4); }
     UITableViewCell* voiceFeedbackTableCell() const { return cell(5); }
     const std::vector<std::shared_ptr<UITableViewCell>>& tableCells() const { return tableCells_; }
-    const std::shared_ptr<UIView>& overlayView() const { return overlayView_; }
     // The switch a cell carries as its accessory; null for none.
     static UISwitch* switchOf(const UITableViewCell* cell);
 
@@ -56,9 +55,9 @@ public:
 
     void didGainFocus(UIViewController& controller, bool focus) override;
     bool wantsOverlayView() const override { return true; }
-    void setOverlayView(std::shared_ptr<UIView> view) override;
-    void makeOverlayViewVisible() override;
-    void hideOverlayView() override;
+    void setOverlayView(std::shared_ptr<UIView> view) override { adoptOverlayView(std::move(view)); }
+    void makeOverlayViewVisible() override { coverWithOverlayView(); }
+    void hideOverlayView() override { uncoverOverlayView(); }
     void didUpdateToTheme(ThemeManager& manager, const std::string& theme) override;
 
     void setValues();
@@ -93,7 +92,6 @@ private:
     std::vector<std::weak_ptr<UITableViewCell>> switchCells_; // by tag
     std::vector<std::shared_ptr<UITableViewCell>> tableCells_;
     std::vector<std::vector<std::shared_ptr<UITableViewCell>>> sections_;
-    std::shared_ptr<UIView> overlayView_;
 };
 
 } // namespace vantle

@@ -281,8 +281,9 @@ void BadgesViewController::viewDidAppear(bool animated) {
 void BadgesViewController::viewDidLayoutSubviews() {
     VNTableViewController::viewDidLayoutSubviews();
     // Section headers come and go as the table lays out; the overlay stays above them.
-    if (overlayView_ && !overlayView_->isHidden() && overlayView_->superview() == view().get())
-        view()->bringSubviewToFront(overlayView_.get());
+    if (const auto& overlay = overlayView();
+        overlay && !overlay->isHidden() && overlay->superview() == view().get())
+        view()->bringSubviewToFront(overlay.get());
 }
 
 // --- Detection
@@ -318,26 +319,6 @@ void BadgesViewController::didGainFocus(UIViewController& controller, bool focus
         hideOverlayView();
     else
         makeOverlayViewVisible();
-}
-
-void BadgesViewController::setOverlayView(std::shared_ptr<UIView> overlay) {
-    if (!overlay) return;
-    view()->addSubview(overlay);
-    overlayView_ = std::move(overlay);
-}
-
-void BadgesViewController::makeOverlayViewVisible() {
-    tableView().setUserInteractionEnabled(false);
-    if (!overlayView_) return;
-    const CGSize size = view()->frame().size;
-    overlayView_->setFrame(CGRectMake(0, 0, size.width, size.height));
-    overlayView_->setHidden(false);
-    view()->bringSubviewToFront(overlayView_.get());
-}
-
-void BadgesViewController::hideOverlayView() {
-    if (overlayView_) overlayView_->setHidden(true);
-    tableView().setUserInteractionEnabled(true);
 }
 
 void BadgesViewController::didUpdateToTheme(ThemeManager&, const std::string&) {

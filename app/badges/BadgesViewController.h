@@ -70,7 +70,6 @@ public:
     // The cards shown, sorted by title.
     const std::vector<std::shared_ptr<VNBadge>>& badges() const { return badges_; }
     std::shared_ptr<UICollectionView> collectionView() const { return collectionView_.lock(); }
-    const std::shared_ptr<UIView>& overlayView() const { return overlayView_; }
 
     // Looks for new badges when focused; the cards reload on the run loop
     // afterwards when a badge was new or reload says so.
@@ -79,9 +78,9 @@ public:
     // --- The tab container ---------------------------------------------------
     void didGainFocus(UIViewController& controller, bool focus) override;
     bool wantsOverlayView() const override { return true; }
-    void setOverlayView(std::shared_ptr<UIView> view) override;
-    void makeOverlayViewVisible() override;
-    void hideOverlayView() override;
+    void setOverlayView(std::shared_ptr<UIView> view) override { adoptOverlayView(std::move(view)); }
+    void makeOverlayViewVisible() override { coverWithOverlayView(); }
+    void hideOverlayView() override { uncoverOverlayView(); }
 
     void didUpdateToTheme(ThemeManager& manager, const std::string& theme) override;
     void applicationDidBecomeActive();
@@ -156,7 +155,6 @@ private:
     std::map<const UITableViewCell*, std::string> rowSegues_;
     std::vector<std::shared_ptr<VNBadge>> badges_;
     std::weak_ptr<UICollectionView> collectionView_;
-    std::shared_ptr<UIView> overlayView_;
 };
 
 } // namespace vantle

@@ -4,6 +4,7 @@
 
 #include <UITableViewController.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,21 @@ public:
 
     virtual std::optional<std::string> analyticsName() const { return std::nullopt; }
     void viewDidAppear(bool animated) override;
+
+    // The full-access overlay the tab container hands the pages that want
+    // one; null until then.
+    const std::shared_ptr<UIView>& overlayView() const { return overlayView_; }
+
+protected:
+    // Keeps the overlay as a hidden-or-shown subview of the page's view.
+    void adoptOverlayView(std::shared_ptr<UIView> overlay);
+    // The overlay covers the whole view, above everything; the table under it
+    // takes no touches.
+    void coverWithOverlayView();
+    void uncoverOverlayView();
+
+private:
+    std::shared_ptr<UIView> overlayView_;
 };
 
 } // namespace vantle

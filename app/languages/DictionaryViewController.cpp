@@ -1,6 +1,7 @@
 #include "DictionaryViewController.h"
 
 #include <UIApplication.h>
+#include <PushedScreenTheme.h>
 #include <UIColorVantle.h>
 #include <UINavigationController.h>
 
@@ -99,13 +100,7 @@ void DictionaryViewController::didUpdateToTheme(ThemeManager&, const std::string
 }
 
 void DictionaryViewController::applyTheme() {
-    UINavigationController* navigation = navigationController();
-    if (!navigation) return;
-    UINavigationBar& bar = navigation->navigationBar();
-    bar.setTranslucent(false);
-    bar.setBarTintColor(UIColorVantle::navigationBarColor());
-    bar.setTintColor(UIColorVantle::tintColor());
-    bar.setTitleTextColor(UIColorVantle::tintColor());
+    setupViewControllerForCurrentTheme(*this);
 }
 
 // --- The words ------------------------------------------------------------------------------------

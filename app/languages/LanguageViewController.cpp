@@ -3,6 +3,7 @@
 #include <EventManager.h>
 #include <Log.h>
 #include <UIAlertView.h>
+#include <PushedScreenTheme.h>
 #include <UIColorVantle.h>
 #include <UINavigationController.h>
 #include <VantleSettingsManager.h>
@@ -225,13 +226,7 @@ void LanguageViewController::didUpdateToTheme(ThemeManager&, const std::string&)
 }
 
 void LanguageViewController::applyTheme() {
-    if (UINavigationController* navigation = navigationController()) {
-        UINavigationBar& bar = navigation->navigationBar();
-        bar.setTranslucent(false);
-        bar.setBarTintColor(UIColorVantle::navigationBarColor());
-        bar.setTintColor(UIColorVantle::tintColor());
-        bar.setTitleTextColor(UIColorVantle::tintColor());
-    }
+    setupViewControllerForCurrentTheme(*this);
     tableView().reloadData();
 }
 

@@ -4,6 +4,7 @@
 #include "PersonalizationErrors.h"
 
 #include <CAGradientLayerVantle.h>
+#include <PushedScreenTheme.h>
 #include <UIColorVantle.h>
 
 #include <VNDictionaryManager.h>
@@ -211,13 +212,7 @@ void PersonalizationTableViewController::didUpdateToTheme(ThemeManager&, const s
 }
 
 void PersonalizationTableViewController::applyNavigationBarTheme() {
-    UINavigationController* navigation = navigationController();
-    if (!navigation) return;
-    UINavigationBar& bar = navigation->navigationBar();
-    bar.setTranslucent(false);
-    bar.setBarTintColor(UIColorVantle::navigationBarColor());
-    bar.setTintColor(UIColorVantle::tintColor());
-    bar.setTitleTextColor(UIColorVantle::tintColor());
+    setupViewControllerForCurrentTheme(*this);
 }
 
 std::string PersonalizationTableViewController::formatLastUpdatedDate(const Date& date) {

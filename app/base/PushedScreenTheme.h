@@ -1,7 +1,8 @@
 #pragma once
 // The look of the screens pushed over the tab container (about, privacy
-// policy, feedback, cheat sheet): an opaque navigation bar in the theme's
-// colour, its buttons and title in the theme's tint.
+// policy, feedback, cheat sheet, languages, dictionary, personalization): an
+// opaque navigation bar in the theme's colour, its buttons and title in the
+// theme's tint.
 
 #include <UIViewController.h>
 
