@@ -1,12 +1,12 @@
 // The IMAP session against a real dovecot on 127.0.0.1 that signs users in
-// through the test's own introspection endpoint.
+// by asking the test's own token server about their token.
 
 #include "IMAPSession.h"
 #include "MailError.h"
 #include "MessageParser.h"
 
 #include "DovecotServer.h"
-#include "IntrospectionEndpoint.h"
+#include "FakeTokenServer.h"
 #include "Log.h"
 #include "MailTestSupport.h"
 #include "RunLoop.h"
@@ -29,7 +29,6 @@ using test::Nothing;
 using ::testing::HasSubstr;
 
 const std::string kUser = "user@example.test";
-const std::string kToken = "ya29.fixture-token-Qz81";
 
 std::string sentMail(int number) {
     char date[64];
@@ -44,24 +43,32 @@ std::string sentMail(int number) {
 int codeOf(const MaybeError& error) { return error ? static_cast<int>(error->code) : 0; }
 int code(MailErrorCode c) { return static_cast<int>(c); }
 
+// The token server names the mail account for the tokens it issued.
+test::FakeTokenServer::Options tokenOptions() {
+    test::FakeTokenServer::Options options;
+    options.userEmail = kUser;
+    return options;
+}
+
 class IMAPSessionTest : public ::testing::Test {
 protected:
     void configure(IMAPSession& session, std::uint16_t port, const std::string& host = "127.0.0.1") {
         session.setHostname(host);
         session.setPort(port);
         session.setUsername(kUser);
-        session.setOAuth2Token(kToken);
+        session.setOAuth2Token(token);
         session.setTimeout(std::chrono::seconds(10));
         session.setCallbackQueue(inbox.queue());
     }
 
     void startServer(std::vector<std::string> names = {"127.0.0.1", "localhost"}) {
-        server.emplace(test::DovecotServer::Options{endpoint.url(), std::move(names)});
+        server.emplace(test::DovecotServer::Options{tokens.introspectionURL(), std::move(names)});
         configure(session, server->port());
         session.setCAFile(server->certificateFile().string());
     }
 
-    test::IntrospectionEndpoint endpoint{kToken, kUser};
+    test::FakeTokenServer tokens{tokenOptions()};
+    const std::string token = tokens.issueGrant().accessToken;
     std::optional<test::DovecotServer> server;
     CallbackInbox inbox;
     IMAPSession session;
@@ -166,19 +173,19 @@ class CertificateCheck : public IMAPSessionTest, public ::testing::WithParamInte
 
 TEST_P(CertificateCheck, HappensBeforeTheTokenIsSent) {
     const CertificateCase& c = GetParam();
-    server.emplace(test::DovecotServer::Options{endpoint.url(), c.names});
+    server.emplace(test::DovecotServer::Options{tokens.introspectionURL(), c.names});
     configure(session, server->port(), c.host);
     if (c.trustCertificate) session.setCAFile(server->certificateFile().string());
 
     auto check = complete<Nothing>(inbox, session.checkAccountOperation());
     EXPECT_EQ(codeOf(check.error), c.expectedCode);
     if (c.expectedCode == 0) {
-        EXPECT_EQ(endpoint.requestCount(), 1);
+        EXPECT_EQ(tokens.introspectionCount(), 1);
         return;
     }
     EXPECT_THAT(check.error->description, HasSubstr(c.reason));
     // The server never saw a sign-in, so it never asked about the token.
-    EXPECT_EQ(endpoint.requestCount(), 0);
+    EXPECT_EQ(tokens.introspectionCount(), 0);
     EXPECT_THAT(server->log(), ::testing::Not(HasSubstr("method=XOAUTH2")));
 }
 
@@ -200,9 +207,9 @@ TEST_F(IMAPSessionTest, RefusedTokenIsAnAuthenticationErrorAndTheNextOperationRe
     session.setOAuth2Token("ya29.some-other-token");
     auto refused = complete<Nothing>(inbox, session.checkAccountOperation());
     EXPECT_EQ(codeOf(refused.error), code(MailErrorCode::Authentication));
-    EXPECT_EQ(endpoint.requestCount(), 1);
+    EXPECT_EQ(tokens.introspectionCount(), 1);
 
-    session.setOAuth2Token(kToken);
+    session.setOAuth2Token(token);
     auto folders = complete<std::vector<IMAPFolder>>(inbox, session.fetchAllFoldersOperation());
     EXPECT_FALSE(folders.error);
 }
@@ -240,12 +247,12 @@ TEST_F(IMAPSessionTest, NoLogLineCarriesTheToken) {
     {
         IMAPSession refused;
         configure(refused, server->port());
-        refused.setOAuth2Token(kToken + "-refused");
+        refused.setOAuth2Token(token + "-refused");
         refused.setCAFile(server->certificateFile().string());
         EXPECT_TRUE(complete<Nothing>(inbox, refused.checkAccountOperation()).error);
     }
     setLogSink({});
-    EXPECT_EQ(captured.find("Qz81"), std::string::npos) << captured;
+    EXPECT_EQ(captured.find(token), std::string::npos) << captured;
     // libetpan's own stream log would be a file in the working folder.
     EXPECT_FALSE(std::filesystem::exists("libetpan-stream-debug.log"));
 }

@@ -9,7 +9,7 @@
 #include "MessageParser.h"
 
 #include "DovecotServer.h"
-#include "IntrospectionEndpoint.h"
+#include "FakeTokenServer.h"
 #include "MailTestSupport.h"
 
 #include <algorithm>
@@ -25,7 +25,6 @@ using namespace vantle;
 namespace {
 
 const std::string kUser = "user@example.test";
-const std::string kToken = "bench-token";
 constexpr int kMessages = 150;
 
 const char* const kWords[] = {"meeting", "tomorrow", "project", "draft",  "budget", "review", "thanks", "weekend",
@@ -56,13 +55,13 @@ void fail(const char* step, const MaybeError& error) {
 }
 
 // One fetch of the newest 150 sent mails; returns how many gave text.
-std::size_t fetchOnce(std::uint16_t port, const std::string& caFile) {
+std::size_t fetchOnce(std::uint16_t port, const std::string& caFile, const std::string& token) {
     test::CallbackInbox inbox;
     IMAPSession session;
     session.setHostname("127.0.0.1");
     session.setPort(port);
     session.setUsername(kUser);
-    session.setOAuth2Token(kToken);
+    session.setOAuth2Token(token);
     session.setCAFile(caFile);
     session.setCallbackQueue(inbox.queue());
 
@@ -117,15 +116,18 @@ std::size_t fetchOnce(std::uint16_t port, const std::string& caFile) {
 
 int main(int argc, char** argv) {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    test::IntrospectionEndpoint endpoint(kToken, kUser);
-    test::DovecotServer server({endpoint.url()});
+    test::FakeTokenServer::Options accounts;
+    accounts.userEmail = kUser;
+    test::FakeTokenServer tokens(accounts);
+    const std::string token = tokens.issueGrant().accessToken;
+    test::DovecotServer server({tokens.introspectionURL()});
     for (int i = 1; i <= kMessages; ++i) server.save(kUser, "Sent", sentMail(i));
 
     std::vector<double> times;
     std::size_t texts = 0;
     for (int run = 0; run < runs; ++run) {
         auto start = std::chrono::steady_clock::now();
-        texts = fetchOnce(server.port(), server.certificateFile().string());
+        texts = fetchOnce(server.port(), server.certificateFile().string(), token);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
