@@ -2,7 +2,7 @@
 
 #include <Window.h>
 
-#include <SDL.h>
+#include <SDLMouse.h>
 
 namespace vantle::test {
 namespace {
@@ -14,21 +14,7 @@ protected:
         AppTest::SetUp();
     }
     void mouse(Uint32 type, int x, int y) {
-        SDL_Event e;
-        SDL_zero(e);
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = SDL_GetWindowID(window->sdlWindow());
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.windowID = SDL_GetWindowID(window->sdlWindow());
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        }
-        SDL_PushEvent(&e);
+        pushMouseEvent(window->sdlWindow(), type, SDL_BUTTON_LEFT, x, y);
         window->processEvents();
     }
     std::unique_ptr<Window> window;

@@ -7,6 +7,7 @@
 #include <Window.h>
 
 #include <SDL.h>
+#include <SDLMouse.h>
 
 #include <cmath>
 
@@ -34,15 +35,8 @@ protected:
     void click(Uint8 button, CGPoint inInputView) {
         const CGPoint at = inputView().convertPoint(inInputView, nullptr);
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e;
-            SDL_zero(e);
-            e.type = type;
-            e.button.windowID = SDL_GetWindowID(window->sdlWindow());
-            e.button.button = button;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<int>(std::lround(at.x));
-            e.button.y = static_cast<int>(std::lround(at.y));
-            SDL_PushEvent(&e);
+            test::pushMouseEvent(window->sdlWindow(), type, button, static_cast<int>(std::lround(at.x)),
+                                 static_cast<int>(std::lround(at.y)));
             window->processEvents();
             advance(0.05);
         }

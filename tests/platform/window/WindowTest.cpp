@@ -6,6 +6,7 @@
 #include <Window.h>
 
 #include <SDL.h>
+#include <SDLMouse.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,21 +29,7 @@ protected:
     }
 
     void mouse(Uint32 type, Uint8 button, int x, int y) {
-        SDL_Event e;
-        SDL_zero(e);
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = SDL_GetWindowID(window->sdlWindow());
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.windowID = SDL_GetWindowID(window->sdlWindow());
-            e.button.button = button;
-            e.button.x = x;
-            e.button.y = y;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        }
-        SDL_PushEvent(&e);
+        test::pushMouseEvent(window->sdlWindow(), type, button, x, y);
     }
 
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
